@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds Kovaplan and runs every test suite: host unit tests and bounded fuzz
+# runs (CTest), interface unit tests, browser tests in Debian's Chromium, the
+# real window under Xvfb, the WebDriver end-to-end suite and the package checks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+
+jobs=$(nproc)
+
+# The shipped configuration, with tests, fuzz targets and benchmarks.
+cmake -S . -B build -DKOVAPLAN_TESTS=ON
+cmake --build build -j"$jobs"
+
+# The test build: automation allowed and the service addresses pointing at the
+# local stand-ins the browser and end-to-end suites start.
+cmake -S . -B build-test -DKOVAPLAN_AUTOMATION=ON \
+  -DKOVAPLAN_DIST_DIR="$PWD/build-test/dist" \
+  -DKOVAPLAN_SOLAR_SERVICE_ADDRESS=http://127.0.0.1:47811 \
+  -DKOVAPLAN_MAP_SCRIPT_ENDPOINT=http://127.0.0.1:47812/maps/api/js \
+  -DKOVAPLAN_REPORT_TOOL_ADDRESS=http://127.0.0.1:47813/report/
+cmake --build build-test -j"$jobs"
+
+ctest --test-dir build --output-on-failure
+
+npx --no-install tsc -p tsconfig.json --noEmit
+export KOVAPLAN_DIST="$PWD/build-test/dist"
+export KOVAPLAN_BIN="$PWD/build/kovaplan"
+export KOVAPLAN_TEST_BIN="$PWD/build-test/kovaplan"
+export KOVAPLAN_BUILD="$PWD/build"
+npx --no-install vitest run --project unit --project browser --project host --project e2e --project package --passWithNoTests

@@ -1,0 +1,14 @@
+import path from "node:path";
+
+export const repoRoot = path.resolve(__dirname, "../..");
+
+// The dist the browser tests serve: the test build made by the README's test
+// command, whose service addresses point at the local stand-ins below.
+export const distDir = path.resolve(process.env.KOVAPLAN_DIST ?? path.join(repoRoot, "build-test/dist"));
+
+// Fixed loopback ports the test build's settings point at.
+export const ports = {
+  solar: 47811,
+  map: 47812,
+  reportTool: 47813,
+} as const;
