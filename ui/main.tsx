@@ -11,9 +11,9 @@ function App() {
     <div>
       <div data-drag-region style={{ height: 60, display: "flex", justifyContent: "flex-end", alignItems: "center", cursor: "grab" }}>
         <span style={{ display: "flex", gap: 8, paddingRight: 8 }}>
-          <button id="win-minimize" onClick={() => windowOp("minimize")}>_</button>
-          <button id="win-maximize" onClick={() => windowOp("toggleMaximize")}>□</button>
-          <button id="win-close" onClick={() => windowOp("close")}>×</button>
+          <button aria-label="Minimize" onClick={() => windowOp("minimize")}>_</button>
+          <button aria-label="Maximize" onClick={() => windowOp("toggleMaximize")}>□</button>
+          <button aria-label="Close" onClick={() => windowOp("close")}>×</button>
         </span>
       </div>
       <h1>Kovaplan</h1>

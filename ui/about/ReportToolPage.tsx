@@ -1,0 +1,3 @@
+export function ReportToolPage() {
+  return null;
+}

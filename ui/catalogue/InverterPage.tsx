@@ -1,0 +1,3 @@
+export function InverterPage() {
+  return null;
+}

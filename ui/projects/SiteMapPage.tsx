@@ -1,0 +1,3 @@
+export function SiteMapPage() {
+  return null;
+}
