@@ -1,0 +1,147 @@
+import type { ComponentProps } from "react";
+import * as MenubarPrimitive from "@radix-ui/react-menubar";
+import { Check, ChevronRight, Circle } from "lucide-react";
+import { cn } from "./cn";
+import "./kit.css";
+
+export const MenubarMenu = MenubarPrimitive.Menu;
+export const MenubarGroup = MenubarPrimitive.Group;
+export const MenubarPortal = MenubarPrimitive.Portal;
+export const MenubarSub = MenubarPrimitive.Sub;
+export const MenubarRadioGroup = MenubarPrimitive.RadioGroup;
+
+const itemBase =
+  "relative flex cursor-default select-none items-center rounded-sm text-sm outline-none data-[highlighted]:bg-accent data-[highlighted]:text-accent-foreground data-[disabled]:pointer-events-none data-[disabled]:opacity-50";
+const popupBase =
+  "kit-popup z-50 overflow-hidden rounded-md border bg-popover p-1 text-popover-foreground";
+
+export function Menubar({ className, loop = true, ...props }: ComponentProps<typeof MenubarPrimitive.Root>) {
+  return (
+    <MenubarPrimitive.Root
+      loop={loop}
+      className={cn("flex h-10 items-center gap-1 rounded-md border bg-background p-1", className)}
+      {...props}
+    />
+  );
+}
+
+export function MenubarTrigger({ className, ...props }: ComponentProps<typeof MenubarPrimitive.Trigger>) {
+  return (
+    <MenubarPrimitive.Trigger
+      className={cn(
+        "flex cursor-default select-none items-center rounded-sm px-3 py-1.5 text-sm font-medium outline-none focus:bg-accent focus:text-accent-foreground data-[state=open]:bg-accent data-[state=open]:text-accent-foreground",
+        className,
+      )}
+      {...props}
+    />
+  );
+}
+
+export function MenubarContent({
+  className,
+  align = "start",
+  alignOffset = -4,
+  sideOffset = 8,
+  ...props
+}: ComponentProps<typeof MenubarPrimitive.Content>) {
+  return (
+    <MenubarPrimitive.Portal>
+      <MenubarPrimitive.Content
+        align={align}
+        alignOffset={alignOffset}
+        sideOffset={sideOffset}
+        className={cn(popupBase, "min-w-[12rem] shadow-md origin-[--radix-menubar-content-transform-origin]", className)}
+        {...props}
+      />
+    </MenubarPrimitive.Portal>
+  );
+}
+
+export function MenubarItem({
+  className,
+  inset,
+  ...props
+}: ComponentProps<typeof MenubarPrimitive.Item> & { inset?: boolean }) {
+  return <MenubarPrimitive.Item className={cn(itemBase, "px-2 py-1.5", inset && "pl-8", className)} {...props} />;
+}
+
+export function MenubarSubTrigger({
+  className,
+  inset,
+  children,
+  ...props
+}: ComponentProps<typeof MenubarPrimitive.SubTrigger> & { inset?: boolean }) {
+  return (
+    <MenubarPrimitive.SubTrigger
+      className={cn(
+        itemBase,
+        "px-2 py-1.5 data-[state=open]:bg-accent data-[state=open]:text-accent-foreground",
+        inset && "pl-8",
+        className,
+      )}
+      {...props}
+    >
+      {children}
+      <ChevronRight className="ml-auto h-4 w-4" aria-hidden />
+    </MenubarPrimitive.SubTrigger>
+  );
+}
+
+export function MenubarSubContent({ className, ...props }: ComponentProps<typeof MenubarPrimitive.SubContent>) {
+  return (
+    <MenubarPrimitive.Portal>
+      <MenubarPrimitive.SubContent
+        className={cn(popupBase, "min-w-[8rem] origin-[--radix-menubar-content-transform-origin]", className)}
+        {...props}
+      />
+    </MenubarPrimitive.Portal>
+  );
+}
+
+export function MenubarCheckboxItem({
+  className,
+  children,
+  ...props
+}: ComponentProps<typeof MenubarPrimitive.CheckboxItem>) {
+  return (
+    <MenubarPrimitive.CheckboxItem className={cn(itemBase, "py-1.5 pl-8 pr-2", className)} {...props}>
+      <span className="absolute left-2 flex h-3.5 w-3.5 items-center justify-center">
+        <MenubarPrimitive.ItemIndicator>
+          <Check className="h-4 w-4" aria-hidden />
+        </MenubarPrimitive.ItemIndicator>
+      </span>
+      {children}
+    </MenubarPrimitive.CheckboxItem>
+  );
+}
+
+export function MenubarRadioItem({ className, children, ...props }: ComponentProps<typeof MenubarPrimitive.RadioItem>) {
+  return (
+    <MenubarPrimitive.RadioItem className={cn(itemBase, "py-1.5 pl-8 pr-2", className)} {...props}>
+      <span className="absolute left-2 flex h-3.5 w-3.5 items-center justify-center">
+        <MenubarPrimitive.ItemIndicator>
+          <Circle className="h-2 w-2 fill-current" aria-hidden />
+        </MenubarPrimitive.ItemIndicator>
+      </span>
+      {children}
+    </MenubarPrimitive.RadioItem>
+  );
+}
+
+export function MenubarLabel({
+  className,
+  inset,
+  ...props
+}: ComponentProps<typeof MenubarPrimitive.Label> & { inset?: boolean }) {
+  return (
+    <MenubarPrimitive.Label className={cn("px-2 py-1.5 text-sm font-semibold", inset && "pl-8", className)} {...props} />
+  );
+}
+
+export function MenubarSeparator({ className, ...props }: ComponentProps<typeof MenubarPrimitive.Separator>) {
+  return <MenubarPrimitive.Separator className={cn("-mx-1 my-1 h-px bg-muted", className)} {...props} />;
+}
+
+export function MenubarShortcut({ className, ...props }: ComponentProps<"span">) {
+  return <span className={cn("ml-auto text-xs tracking-widest text-muted-foreground", className)} {...props} />;
+}
