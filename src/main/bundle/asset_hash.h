@@ -1,0 +1,37 @@
+#pragma once
+// Hash shared by the bundle tool (which searches the per-bucket seeds at build
+// time) and the lookup: both sides must agree bit for bit.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace kovaplan::asset_hash {
+
+constexpr std::uint64_t mix(std::uint64_t x) noexcept {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  x *= 0xc4ceb9fe1a85ec53ULL;
+  x ^= x >> 33;
+  return x;
+}
+
+constexpr std::uint64_t of_key(std::string_view key, std::uint64_t table_seed) noexcept {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (char c : key) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ULL;
+  }
+  return mix(h ^ table_seed);
+}
+
+constexpr std::size_t bucket(std::uint64_t h, std::size_t bucket_count) noexcept {
+  return static_cast<std::size_t>(h % bucket_count);
+}
+
+constexpr std::size_t slot(std::uint64_t h, std::uint32_t bucket_seed, std::size_t slot_count) noexcept {
+  return static_cast<std::size_t>(mix(h + (bucket_seed + 1) * 0x9e3779b97f4a7c15ULL) % slot_count);
+}
+
+}  // namespace kovaplan::asset_hash

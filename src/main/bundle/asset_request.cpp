@@ -1,0 +1,135 @@
+#include "bundle/asset_request.h"
+
+#include "bundle/asset_table.h"
+#include "bundle/content_type.h"
+#include "bundle/utf8.h"
+
+namespace kovaplan {
+namespace {
+
+constexpr std::string_view kEntryKey = "/index.html";
+
+int hex_value(char c) noexcept {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "%" not followed by two hex digits stays as it is.
+std::string percent_decoded(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      const int hi = hex_value(s[i + 1]);
+      const int lo = hex_value(s[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out.push_back(static_cast<char>(hi << 4 | lo));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(s[i]);
+  }
+  return out;
+}
+
+std::string_view path_of(std::string_view url) noexcept {
+  url = url.substr(0, url.find_first_of("?#"));
+  if (!url.starts_with(kBundleOrigin)) return {};
+  std::string_view path = url.substr(kBundleOrigin.size());
+  // "kovaplan://localhostevil/…" is another host, not a path of ours.
+  if (!path.empty() && path.front() != '/') return {};
+  if (path.ends_with('/')) path.remove_suffix(1);
+  return path;
+}
+
+// The name goes into a single diagnostic line, so control bytes that a
+// request smuggled in through percent-encoding are shown escaped.
+void append_printable(std::string& line, std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      line += "\\x";
+      line += kHex[b >> 4];
+      line += kHex[b & 0xF];
+    } else {
+      line += c;
+    }
+  }
+}
+
+void log_fallback(std::ostream& log, std::string_view name) {
+  std::string line = "Asset `";
+  append_printable(line, name);
+  line += "` not found; fallback to ";
+  append_printable(line, name);
+  line += ".html\n";
+  log.write(line.data(), static_cast<std::streamsize>(line.size()));
+  log.flush();
+}
+
+struct Hit {
+  std::string_view key;
+  std::string body;
+};
+
+std::optional<Hit> read(const AssetTable& table, std::string_view key) {
+  const AssetEntry* entry = table.find(key);
+  if (!entry) return std::nullopt;
+  std::optional<std::string> body = decompress(*entry);
+  if (!body) return std::nullopt;
+  return Hit{entry->key, std::move(*body)};
+}
+
+}  // namespace
+
+std::string requested_name(std::string_view url) {
+  const std::string_view path = path_of(url);
+  if (path.empty()) return "index.html";
+  std::string decoded = utf8::repaired(percent_decoded(path));
+  decoded.erase(0, 1);
+  return decoded;
+}
+
+std::string asset_key(std::string_view name) {
+  std::string key;
+  key.reserve(name.size() + 1);
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = name.size();
+    const std::string_view segment = name.substr(start, end - start);
+    if (!segment.empty() && segment != ".") {
+      key += '/';
+      key += segment;
+    }
+    start = end + 1;
+  }
+  if (key.empty()) key.push_back('/');
+  return key;
+}
+
+std::optional<AssetResponse> serve_asset(const AssetTable& table, std::string_view url, std::ostream& log) {
+  const std::string name = requested_name(url);
+  const std::string key = asset_key(name);
+
+  std::optional<Hit> hit = read(table, key);
+  if (!hit) {
+    log_fallback(log, name);
+    hit = read(table, key + ".html");
+  }
+  if (!hit) hit = read(table, key + "/index.html");
+  if (!hit) hit = read(table, kEntryKey);
+  if (!hit) return std::nullopt;
+
+  AssetResponse response;
+  response.body = std::move(hit->body);
+  if (hit->key.ends_with(".html")) utf8::repair(response.body);
+  response.content_type = content_type_for(name, response.body);
+  return response;
+}
+
+}  // namespace kovaplan
