@@ -2,7 +2,7 @@ import type { ComponentProps } from "react";
 import * as DialogPrimitive from "@radix-ui/react-dialog";
 import { cva, type VariantProps } from "class-variance-authority";
 import { X } from "lucide-react";
-import { cn } from "./cn";
+import { cn, mergeClasses } from "./cn";
 import "./kit.css";
 
 export const Sheet = DialogPrimitive.Root;
@@ -33,7 +33,7 @@ export function SheetContent({ side, className, children, ...props }: SheetConte
   return (
     <SheetPortal>
       <SheetOverlay />
-      <DialogPrimitive.Content data-side={edge} className={cn(sheetVariants({ side: edge }), className)} {...props}>
+      <DialogPrimitive.Content data-side={edge} className={mergeClasses(sheetVariants({ side: edge }), className)} {...props}>
         {children}
         <DialogPrimitive.Close className="absolute right-4 top-4 rounded-sm opacity-70 ring-offset-background transition-opacity hover:opacity-100 focus:outline-none focus:ring-2 focus:ring-ring focus:ring-offset-2 disabled:pointer-events-none">
           <X className="h-4 w-4" aria-hidden />
@@ -45,11 +45,11 @@ export function SheetContent({ side, className, children, ...props }: SheetConte
 }
 
 export function SheetHeader({ className, ...props }: ComponentProps<"div">) {
-  return <div className={cn("flex flex-col gap-2 text-center sm:text-left", className)} {...props} />;
+  return <div className={mergeClasses("flex flex-col gap-2 text-center sm:text-left", className)} {...props} />;
 }
 
 export function SheetFooter({ className, ...props }: ComponentProps<"div">) {
-  return <div className={cn("flex flex-col-reverse gap-2 sm:flex-row sm:justify-end", className)} {...props} />;
+  return <div className={mergeClasses("flex flex-col-reverse gap-2 sm:flex-row sm:justify-end", className)} {...props} />;
 }
 
 export function SheetTitle({ className, ...props }: ComponentProps<typeof DialogPrimitive.Title>) {
