@@ -1,0 +1,56 @@
+import type { Browser, BrowserContext, Page } from "playwright-core";
+
+export type Scheme = "light" | "dark";
+
+export interface PageOptions {
+  width?: number;
+  height?: number;
+  scheme?: Scheme;
+}
+
+// A fresh context per page: its own storage, history and loaded scripts, so
+// every page is a new run of the interface.
+export async function openPage(
+  browser: Browser,
+  url: string,
+  { width = 1000, height = 700, scheme = "light" }: PageOptions = {},
+): Promise<{ context: BrowserContext; page: Page }> {
+  // Nothing is stored yet, so the theme follows the context's system scheme.
+  const context = await browser.newContext({ viewport: { width, height }, colorScheme: scheme });
+  const page = await context.newPage();
+  await page.goto(url);
+  return { context, page };
+}
+
+/** Moves to a path the way the interface's own links do: a history push, no reload. */
+export async function goInApp(page: Page, path: string): Promise<void> {
+  await page.evaluate((to) => {
+    window.history.pushState(window.history.state, "", to);
+    window.dispatchEvent(new PopStateEvent("popstate", { state: window.history.state }));
+  }, path);
+}
+
+/** Marks the current document; the mark is gone only if the page really reloaded. */
+export async function markDocument(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    (window as unknown as { __documentMark?: boolean }).__documentMark = true;
+  });
+}
+
+export async function documentMarked(page: Page): Promise<boolean> {
+  return page.evaluate(() => (window as unknown as { __documentMark?: boolean }).__documentMark === true);
+}
+
+export interface Box {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+export async function boxOf(page: Page, selector: string): Promise<Box> {
+  return page.locator(selector).first().evaluate((element) => {
+    const r = element.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+}
