@@ -4,6 +4,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest
 import { startFakeSolar, solarSample, type FakeSolar } from "../../tests/support/fake-solar";
 import {
   SOLAR_REQUEST_PREFIX,
+  SolarRequestError,
   combineUrl,
   encodeQueryText,
   fetchSolarData,
@@ -12,6 +13,17 @@ import {
   resolveUrl,
   solarRequestUrl,
 } from "./solarClient";
+
+// The error a call fails with (the test fails if it resolves).
+async function failure(call: Promise<unknown>): Promise<SolarRequestError> {
+  const result = await call.then(
+    (value) => ({ value }),
+    (error: unknown) => ({ error }),
+  );
+  if (!("error" in result)) throw new Error(`expected a failure, got ${JSON.stringify(result.value)}`);
+  expect(result.error).toBeInstanceOf(SolarRequestError);
+  return result.error as SolarRequestError;
+}
 
 const headers = { Accept: "application/json, text/plain, */*" };
 
@@ -111,8 +123,7 @@ describe("exchange with the service", () => {
     [418, ""],
   ])("status %i is a failure naming the status", async (status, body) => {
     fake.setAnswer({ status, body });
-    const err = await get("1,2").catch((e) => e);
-    expect(err).toBeInstanceOf(Error);
+    const err = await failure(get("1,2"));
     expect(err.message).toBe(`Request failed with status code ${status}`);
     expect(err.status).toBe(status);
   });
@@ -120,14 +131,14 @@ describe("exchange with the service", () => {
   it("an answer that completes after 5000 ms is a timeout, even with status 200", async () => {
     fake.setAnswer({ delay: 5300 });
     const started = Date.now();
-    const err = await get("1,2").catch((e) => e);
+    const err = await failure(get("1,2"));
     expect(err.message).toBe("timeout of 5000ms exceeded");
     expect(Date.now() - started).toBeGreaterThanOrEqual(4900);
   }, 10_000);
 
   it("the limit covers the body: headers in time, body too late", async () => {
     fake.setAnswer({ bodyDelay: 600 });
-    const err = await get("1,2", 300).catch((e) => e);
+    const err = await failure(get("1,2", 300));
     expect(err.message).toBe("timeout of 300ms exceeded");
   });
 
@@ -145,7 +156,7 @@ describe("exchange with the service", () => {
     }],
   ])("%s is a Network Error", async (_name, address) => {
     const url = await address();
-    const err = await httpGet(url, { baseURL: "", timeout: 5000, headers }).catch((e) => e);
+    const err = await failure(httpGet(url, { baseURL: "", timeout: 5000, headers }));
     expect(err.message).toBe("Network Error");
   });
 
@@ -186,7 +197,7 @@ describe("fetchSolarData", () => {
     }) as typeof fetch;
     try {
       fake.setAnswer({ status: 500, body: "down" });
-      const err = await fetchSolarData(" 13.75", "100.5").catch((e) => e);
+      const err = await failure(fetchSolarData(" 13.75", "100.5"));
       expect(err.message).toBe("Request failed with status code 500");
       expect(log).toHaveBeenCalledTimes(1);
       expect(log).toHaveBeenCalledWith("Error fetching solar data:", err);
