@@ -1,0 +1,1 @@
+"""Generators for the files Kovaplan ships besides its code: logo and icons, bundle content."""
