@@ -32,11 +32,9 @@ export function CatalogueControls({ brands, brandPlaceholder }: CatalogueControl
         </SelectContent>
       </Select>
       <Sheet>
-        {/* The trigger is the one tab stop; the inner button only draws "Add". */}
-        <SheetTrigger className="shrink-0">
-          <Button tabIndex={-1} className="ml-2">
-            Add
-          </Button>
+        {/* The "Add" button is the trigger itself: a button inside a button would be two controls. */}
+        <SheetTrigger asChild>
+          <Button className="ml-2 shrink-0">Add</Button>
         </SheetTrigger>
         <SheetContent>
           <SheetHeader>
