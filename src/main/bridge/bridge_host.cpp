@@ -1,0 +1,100 @@
+#include "bridge/bridge_host.h"
+
+#include <variant>
+
+namespace kovaplan {
+namespace {
+
+constexpr std::size_t kWorkerThreads = 2;
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+BridgeHost::BridgeHost(const AppContext& context, std::string run_key, Engine& engine, std::ostream& log)
+    : context_(context), run_key_(std::move(run_key)), engine_(engine), log_(log), pool_(kWorkerThreads) {}
+
+void BridgeHost::on_message(std::string_view text) {
+  std::visit(Overloaded{
+                 [&](EdgeNotice notice) { on_edge_notice(notice); },
+                 [&](const DroppedMessage& dropped) { log_ << dropped.line << std::endl; },
+                 [&](const RefusedRequest& refused) { engine_.eval_script(reply_script(refused.error, refused.reason)); },
+                 [&](BridgeRequest&& request) { on_request(std::move(request)); },
+             },
+             read_message(text, run_key_, engine_.page_url(), context_.bundle_origin));
+}
+
+void BridgeHost::on_edge_notice(EdgeNotice notice) {
+  if (!context_.main_window().resizable) return;
+  const auto edge = hit_test(engine_.pointer_position(), engine_.window_rect(), engine_.dpi(), engine_.is_maximized());
+  if (edge || resize_cursor_shown_) {
+    engine_.show_resize_cursor(edge);
+    resize_cursor_shown_ = edge.has_value();
+  }
+  if (edge && notice == EdgeNotice::kLeftMouseDown) engine_.start_resize(*edge);
+}
+
+bool BridgeHost::pointer_in_edge_band() const {
+  return context_.main_window().resizable &&
+         hit_test(engine_.pointer_position(), engine_.window_rect(), engine_.dpi(), engine_.is_maximized()).has_value();
+}
+
+void BridgeHost::on_request(BridgeRequest request) {
+  const auto ticket = completions_.take_ticket();
+  pool_.post([this, ticket, request = std::move(request)] {
+    std::function<void()> effect;
+    auto command = read_window_command(request);
+    if (auto* failure = std::get_if<std::string>(&command)) {
+      effect = [this, id = request.error, text = *failure] { engine_.eval_script(reply_script(id, text)); };
+    } else {
+      auto window = std::get<WindowCommand>(command);
+      const bool known = !window.label || [&] {
+        for (const auto& w : context_.windows) {
+          if (w.label == *window.label) return true;
+        }
+        return false;
+      }();
+      if (!known) {
+        effect = [this, id = request.error, label = *window.label] {
+          engine_.eval_script(reply_script(id, "Window not found: " + label));
+        };
+      } else {
+        effect = [this, id = request.callback, window] {
+          const bool closing = window.operation == WindowOperation::kClose;
+          carry_out(window);
+          if (!closing) engine_.eval_script(reply_script(id, nullptr));
+        };
+      }
+    }
+    engine_.dispatch([this, ticket, effect = std::move(effect)]() mutable {
+      for (auto& due : completions_.complete(ticket, std::move(effect))) due();
+    });
+  });
+}
+
+void BridgeHost::carry_out(const WindowCommand& command) {
+  const auto& config = context_.main_window();
+  switch (command.operation) {
+    case WindowOperation::kMinimize:
+      if (config.minimizable) engine_.minimize();
+      break;
+    case WindowOperation::kToggleMaximize:
+    case WindowOperation::kDragToggleMaximize:
+      if (config.maximizable) engine_.toggle_maximize();
+      break;
+    case WindowOperation::kClose:
+      if (config.closable) engine_.close();
+      break;
+    case WindowOperation::kStartDragging:
+      // A press inside the edge band has already started a resize.
+      if (!pointer_in_edge_band()) engine_.start_dragging();
+      break;
+  }
+}
+
+}  // namespace kovaplan

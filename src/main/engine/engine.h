@@ -1,0 +1,63 @@
+#pragma once
+// What the host needs of a platform's window and web view. Public operations
+// are fixed here; each platform backend supplies the do_* hooks.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/hit_test.h"
+
+namespace kovaplan {
+
+class Engine {
+ public:
+  using MessageHandler = std::function<void(std::string_view text)>;
+
+  virtual ~Engine() = default;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Main thread only.
+  void minimize() { do_minimize(); }
+  void toggle_maximize() { do_set_maximized(!do_is_maximized()); }
+  bool is_maximized() const { return do_is_maximized(); }
+  void close() { do_close(); }
+  void start_dragging() { do_start_dragging(); }
+  void start_resize(ResizeEdge edge) { do_start_resize(edge); }
+  void show_resize_cursor(std::optional<ResizeEdge> edge) { do_show_resize_cursor(edge); }
+  ScreenPoint pointer_position() const { return do_pointer_position(); }
+  ScreenRect window_rect() const { return do_window_rect(); }
+  double dpi() const { return do_dpi(); }
+  void eval_script(const std::string& script) { do_eval_script(script); }
+  std::string page_url() const { return do_page_url(); }
+  void set_message_handler(MessageHandler handler) { do_set_message_handler(std::move(handler)); }
+  // Returns the process exit status once the window is gone.
+  int run() { return do_run(); }
+
+  // Any thread: runs `task` on the main loop, in posting order.
+  void dispatch(std::function<void()> task) { do_dispatch(std::move(task)); }
+
+ protected:
+  Engine() = default;
+
+ private:
+  virtual void do_minimize() = 0;
+  virtual void do_set_maximized(bool maximized) = 0;
+  virtual bool do_is_maximized() const = 0;
+  virtual void do_close() = 0;
+  virtual void do_start_dragging() = 0;
+  virtual void do_start_resize(ResizeEdge edge) = 0;
+  virtual void do_show_resize_cursor(std::optional<ResizeEdge> edge) = 0;
+  virtual ScreenPoint do_pointer_position() const = 0;
+  virtual ScreenRect do_window_rect() const = 0;
+  virtual double do_dpi() const = 0;
+  virtual void do_eval_script(const std::string& script) = 0;
+  virtual std::string do_page_url() const = 0;
+  virtual void do_set_message_handler(MessageHandler handler) = 0;
+  virtual int do_run() = 0;
+  virtual void do_dispatch(std::function<void()> task) = 0;
+};
+
+}  // namespace kovaplan
