@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import { useState, type ReactNode } from "react";
-import { Bar, BarChart, Legend, Tooltip, XAxis } from "recharts";
+import { Bar, BarChart, CartesianGrid, Legend, Tooltip, XAxis } from "recharts";
 import {
   ChartContainer,
   ChartLegend,
@@ -15,13 +15,11 @@ import {
 
 const sizes: Array<[keyof HTMLElement, PropertyDescriptor | undefined]> = [];
 
-// jsdom does no layout; give every element a size so the size-following wrapper draws its chart.
+// jsdom does no layout; give every element a content size so the size-following wrapper draws its chart.
 beforeEach(() => {
   for (const [prop, value] of [
     ["clientWidth", 640],
     ["clientHeight", 360],
-    ["offsetWidth", 640],
-    ["offsetHeight", 360],
   ] as const) {
     sizes.push([prop, Object.getOwnPropertyDescriptor(HTMLElement.prototype, prop)]);
     Object.defineProperty(HTMLElement.prototype, prop, { configurable: true, get: () => value });
@@ -520,6 +518,7 @@ describe("with the real chart renderer", () => {
     const { container } = render(
       <ChartContainer config={config}>
         <BarChart data={data} accessibilityLayer>
+          <CartesianGrid vertical={false} />
           <XAxis dataKey="month" />
           <Bar dataKey="PVOUT" fill="var(--color-PVOUT)" isAnimationActive={false} />
           <Bar dataKey="rain" fill="rgb(9, 9, 9)" isAnimationActive={false} />
@@ -529,6 +528,23 @@ describe("with the real chart renderer", () => {
       </ChartContainer>,
     );
     expect(container.querySelector(".recharts-surface")).not.toBeNull();
+
+    // Every recolouring rule that concerns a bar chart must find the renderer's parts.
+    const block = container.querySelector<HTMLElement>("[data-chart]")!;
+    const recolouring = block.className
+      .split(" ")
+      .map((cls) => /^\[&_(.+)\]:/.exec(cls)?.[1].replace(/_/g, " "))
+      .filter((selector): selector is string => Boolean(selector));
+    for (const selector of [
+      ".recharts-cartesian-axis-tick-value",
+      ".recharts-cartesian-grid line[stroke='#ccc']",
+      ".recharts-rectangle.recharts-tooltip-cursor",
+      ".recharts-layer",
+      ".recharts-surface",
+    ]) {
+      expect(recolouring).toContain(selector);
+      expect(block.querySelector(selector), selector).not.toBeNull();
+    }
 
     const tip = await screen.findByTestId("tip");
     expect(tip.firstElementChild).toHaveTextContent("Feb");

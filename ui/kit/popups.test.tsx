@@ -123,7 +123,7 @@ describe("Select", () => {
     expect(content).toHaveClass(
       "kit-popup",
       "z-50",
-      "max-h-96",
+      "max-h-[min(24rem,var(--radix-select-content-available-height))]",
       "rounded-md",
       "border",
       "bg-popover",
@@ -173,7 +173,7 @@ describe("Select", () => {
     );
     await userEvent.click(screen.getByRole("combobox"));
     const content = await screen.findByTestId("content");
-    expect(content).toHaveClass("min-w-[8rem]");
+    expect(content).toHaveClass("min-w-[8rem]", "max-h-96");
     expect(content.className).not.toContain("radix-select-trigger-width");
   });
 });

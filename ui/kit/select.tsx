@@ -69,7 +69,9 @@ export function SelectContent({
         {...(popper ? { side, align, sideOffset, collisionPadding } : {})}
         className={cn(
           "kit-popup relative z-50 max-h-96 min-w-[8rem] overflow-hidden rounded-md border bg-popover text-popover-foreground shadow-md",
-          popper && "min-w-[max(8rem,var(--radix-select-trigger-width))] origin-[--radix-select-content-transform-origin]",
+          // In popper mode the list also never runs past the window's edge (less the collision padding).
+          popper &&
+            "max-h-[min(24rem,var(--radix-select-content-available-height))] min-w-[max(8rem,var(--radix-select-trigger-width))] origin-[--radix-select-content-transform-origin]",
           className,
         )}
         {...props}
