@@ -13,13 +13,18 @@ export type FakeMapMode =
   /** Answers with the script, but the map classes come only through importLibrary("maps"). */
   | "on-demand"
   /** Answers 503, so the script element fails to load. */
-  | "fail";
+  | "fail"
+  /** Answers as "ok", but only after 800 ms. */
+  | "slow";
 
 export interface FakeMapServer {
   readonly url: string;
   /** Query strings of the script requests, oldest first. */
   readonly requests: URLSearchParams[];
-  setMode(mode: FakeMapMode): void;
+  /** When each request arrived (performance.now() of this process). */
+  readonly requestTimes: number[];
+  /** Switches the mode; with `requests`, only for that many requests, then back to "ok". */
+  setMode(mode: FakeMapMode, requests?: number): void;
   /** Back to "ok" with no recorded requests. */
   reset(): void;
   close(): Promise<void>;
@@ -123,7 +128,9 @@ const script = (onDemand: boolean) => `(() => {
 
 export async function startFakeMap(): Promise<FakeMapServer> {
   let mode: FakeMapMode = "ok";
+  let remaining = Infinity;
   const requests: URLSearchParams[] = [];
+  const requestTimes: number[] = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url ?? "/", "http://127.0.0.1");
     if (url.pathname !== "/maps/api/js") {
@@ -131,13 +138,19 @@ export async function startFakeMap(): Promise<FakeMapServer> {
       return;
     }
     requests.push(url.searchParams);
-    if (mode === "fail") {
+    requestTimes.push(performance.now());
+    const current = mode;
+    if (--remaining <= 0) mode = "ok";
+    if (current === "fail") {
       res.writeHead(503, { "Content-Type": "text/plain", "Cache-Control": "no-store" }).end("unavailable");
       return;
     }
-    res
-      .writeHead(200, { "Content-Type": "text/javascript", "Cache-Control": "no-store" })
-      .end(script(mode === "on-demand"));
+    const answer = () =>
+      res
+        .writeHead(200, { "Content-Type": "text/javascript", "Cache-Control": "no-store" })
+        .end(script(current === "on-demand"));
+    if (current === "slow") setTimeout(answer, 800);
+    else answer();
   });
   await new Promise<void>((resolve, reject) => {
     server.once("error", reject);
@@ -146,12 +159,16 @@ export async function startFakeMap(): Promise<FakeMapServer> {
   return {
     url: `http://127.0.0.1:${ports.map}/maps/api/js`,
     requests,
-    setMode(next) {
+    requestTimes,
+    setMode(next, requests = Infinity) {
       mode = next;
+      remaining = requests;
     },
     reset() {
       mode = "ok";
+      remaining = Infinity;
       requests.length = 0;
+      requestTimes.length = 0;
     },
     close: () =>
       new Promise<void>((resolve) => {
