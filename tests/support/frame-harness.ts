@@ -24,8 +24,7 @@ export async function startFrameHarness(): Promise<FrameHarness> {
       });
       contexts.push(context);
       const page = await context.newPage();
-      await page.goto(server.url + path);
-      await page.waitForSelector("header[data-drag-region]");
+      await visit(page, server.url + path);
       return page;
     },
     async close() {
@@ -34,6 +33,31 @@ export async function startFrameHarness(): Promise<FrameHarness> {
       await server.close();
     },
   };
+}
+
+/** Loads a URL afresh and waits until the frame has mounted. */
+export async function visit(page: Page, url: string): Promise<void> {
+  await page.goto(url);
+  await page.waitForSelector("header[data-drag-region]");
+}
+
+/** Waits until no menu popup is left (closing popups animate out first). */
+export async function menusClosed(page: Page): Promise<void> {
+  await page.waitForFunction(() => document.querySelectorAll('[role="menu"]').length === 0);
+}
+
+/** Waits until the popups' opening and closing animations have finished. */
+export async function animationsDone(page: Page): Promise<void> {
+  await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== "running"));
+}
+
+/** Waits until keyboard focus is on a menu item and returns its text. */
+export async function focusedMenuItem(page: Page): Promise<string> {
+  const handle = await page.waitForFunction(() => {
+    const el = document.activeElement;
+    return el?.getAttribute("role") === "menuitem" && el.closest('[role="menu"]') ? el.textContent : null;
+  });
+  return (await handle.jsonValue()) as string;
 }
 
 /** Path of the page as the router sees it. */

@@ -15,9 +15,12 @@ import {
 } from "../kit/menubar";
 
 // "About" is a trigger without a menu. Letting the primitive mark it open would
-// leave the bar in its open mode with nothing shown, so reaching it (by pointer
-// or by the arrow keys from an open menu) closes the menus and focuses it instead.
+// leave the bar in its open mode with nothing shown. So the arrow keys, moving
+// from one open menu to the next, pass over it (File and Tools wrap around),
+// and the pointer reaching it closes the menus and focuses it instead.
 const ABOUT = "about";
+const FIRST_MENU = "file";
+const LAST_MENU = "tools";
 
 /** A menu item that navigates: the item itself is the link. */
 function LinkItem({ to, children }: { to: string; children: ReactNode }) {
@@ -33,10 +36,15 @@ export function AppMenubar() {
   const aboutTrigger = useRef<HTMLButtonElement>(null);
   const aboutLink = useRef<HTMLAnchorElement>(null);
   const focusAboutOnClose = useRef(false);
+  const arrowStep = useRef<"next" | "prev" | null>(null);
 
   const onValueChange = (value: string) => {
     if (value !== ABOUT) {
       setOpen(value);
+      return;
+    }
+    if (arrowStep.current !== null) {
+      setOpen(arrowStep.current === "next" ? FIRST_MENU : LAST_MENU);
       return;
     }
     if (open !== "") {
@@ -47,12 +55,32 @@ export function AppMenubar() {
     aboutTrigger.current?.focus();
   };
 
+  // A menu that is closing stays mounted while it animates out. When the next
+  // menu opens and takes focus, the closing one would see focus leave it and
+  // close the whole bar, so focus moving into another menu of the bar is not
+  // treated as leaving.
+  const onFocusOutside = (event: Event) => {
+    const target = event.target;
+    if (target instanceof Element && target.closest("[data-radix-menubar-content]")) event.preventDefault();
+  };
+
+  // Runs just before the primitive's own handler, which may switch menus.
+  const onContentKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key !== "ArrowRight" && event.key !== "ArrowLeft") return;
+    arrowStep.current = event.key === "ArrowRight" ? "next" : "prev";
+    queueMicrotask(() => {
+      arrowStep.current = null;
+    });
+  };
+
   const onCloseAutoFocus = (event: Event) => {
     if (!focusAboutOnClose.current) return;
     focusAboutOnClose.current = false;
     event.preventDefault();
     aboutTrigger.current?.focus();
   };
+
+  const contentHandlers = { onKeyDown: onContentKeyDown, onFocusOutside, onCloseAutoFocus };
 
   // The primitive keeps Enter and Space for opening a menu; About has none, so
   // they follow its link instead.
@@ -75,7 +103,7 @@ export function AppMenubar() {
 
       <MenubarMenu value="file">
         <MenubarTrigger>File</MenubarTrigger>
-        <MenubarContent onCloseAutoFocus={onCloseAutoFocus}>
+        <MenubarContent {...contentHandlers}>
           <LinkItem to="/new">
             New Project <MenubarShortcut>⌘T</MenubarShortcut>
           </LinkItem>
@@ -101,7 +129,7 @@ export function AppMenubar() {
 
       <MenubarMenu value="database">
         <MenubarTrigger>Database</MenubarTrigger>
-        <MenubarContent onCloseAutoFocus={onCloseAutoFocus}>
+        <MenubarContent {...contentHandlers}>
           <LinkItem to="/database/PV">
             PV module <MenubarShortcut>⌘T</MenubarShortcut>
           </LinkItem>
@@ -120,7 +148,7 @@ export function AppMenubar() {
 
       <MenubarMenu value="tools">
         <MenubarTrigger>Tools</MenubarTrigger>
-        <MenubarContent onCloseAutoFocus={onCloseAutoFocus}>
+        <MenubarContent {...contentHandlers}>
           <MenubarItem>
             DC wire <MenubarShortcut>⌘N</MenubarShortcut>
           </MenubarItem>
