@@ -1,0 +1,82 @@
+#include "core/download_name.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace kovaplan {
+namespace {
+
+TEST(SafeDownloadName, Table) {
+  const struct {
+    std::string suggested;
+    std::string expected;
+  } cases[] = {
+      {"Bangkok_environment.pdf", "Bangkok_environment.pdf"},
+      {"gh.apk", "gh.apk"},
+      {"../x/y_environment.pdf", "y_environment.pdf"},
+      {"..\\..\\Windows\\evil.exe", "evil.exe"},
+      {"/etc/passwd", "passwd"},
+      {"dir/", "download"},
+      {"..", "download"},
+      {".", "download"},
+      {"...", "download"},
+      {"", "download"},
+      {"   ", "download"},
+      {".bashrc", "bashrc"},
+      {"..hidden.pdf", "hidden.pdf"},
+      {" . report.pdf ", "report.pdf"},
+      {"a\nb\rc\td\x7f" "e.pdf", "abcde.pdf"},
+      {"\x1b[31mred.pdf", "[31mred.pdf"},
+      {"bad\xff" "byte.pdf", "bad_byte.pdf"},
+      {"\xc0\xaf.pdf", "__.pdf"},  // overlong "/" stays harmless
+      {"กรุงเทพ_environment.pdf", "กรุงเทพ_environment.pdf"},
+      {"c1\xc2\x85" "control.pdf", "c1control.pdf"},
+      {"x_environment.pdf\n", "x_environment.pdf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(safe_download_name(c.suggested), c.expected) << "'" << c.suggested << "'";
+}
+
+TEST(SafeDownloadName, LongNamesKeepTheirExtensionAndStayValidUtf8) {
+  std::string thai;
+  for (int i = 0; i < 200; ++i) thai += "ก";  // 3 bytes each
+  const std::string name = safe_download_name(thai + "_environment.pdf");
+  EXPECT_LE(name.size(), 255u);
+  EXPECT_EQ(name.substr(name.size() - 4), ".pdf");
+  EXPECT_EQ(name, safe_download_name(name)) << "a safe name stays as it is";
+  // No cut through a character: every lead byte is followed by its two others.
+  const auto stem = name.substr(0, name.size() - 4);
+  EXPECT_EQ(stem.size() % 3, 0u);
+}
+
+TEST(FreeDownloadPath, NeverReusesATakenName) {
+  std::set<std::string> taken;
+  const auto is_taken = [&](const std::filesystem::path& p) { return taken.count(p.string()) > 0; };
+  const std::filesystem::path folder = "/home/u/Downloads";
+  const char* expected[] = {"report.pdf", "report (1).pdf", "report (2).pdf", "report (3).pdf"};
+  for (const char* name : expected) {
+    const auto path = free_download_path(folder, "report.pdf", is_taken);
+    EXPECT_EQ(path, folder / name);
+    taken.insert(path.string());
+  }
+}
+
+TEST(FreeDownloadPath, NamesWithoutOrWithSeveralDots) {
+  const auto all_first_taken = [](const std::string& first) {
+    return [first](const std::filesystem::path& p) { return p.filename() == first; };
+  };
+  const std::filesystem::path folder = "/d";
+  EXPECT_EQ(free_download_path(folder, "README", all_first_taken("README")), folder / "README (1)");
+  EXPECT_EQ(free_download_path(folder, "a.tar.gz", all_first_taken("a.tar.gz")), folder / "a.tar (1).gz");
+  EXPECT_EQ(free_download_path(folder, "x.pdf", all_first_taken("other")), folder / "x.pdf");
+}
+
+TEST(FreeDownloadPath, NumberedLongNamesStayWithinTheLimit) {
+  const std::string name = std::string(251, 'a') + ".pdf";
+  const auto path = free_download_path("/d", name, [&](const std::filesystem::path& p) { return p.filename() == name; });
+  EXPECT_LE(path.filename().string().size(), 255u);
+  EXPECT_TRUE(path.filename().string().ends_with(" (1).pdf"));
+}
+
+}  // namespace
+}  // namespace kovaplan
