@@ -533,7 +533,7 @@ describe("with the real chart renderer", () => {
     const block = container.querySelector<HTMLElement>("[data-chart]")!;
     const recolouring = block.className
       .split(" ")
-      .map((cls) => /^\[&_(.+)\]:/.exec(cls)?.[1].replace(/_/g, " "))
+      .map((cls) => /^\[&_(.+)\]:!?[a-z]/.exec(cls)?.[1].replace(/_/g, " "))
       .filter((selector): selector is string => Boolean(selector));
     for (const selector of [
       ".recharts-cartesian-axis-tick-value",

@@ -95,8 +95,9 @@ export function ChartContainer({ id, className, children, config, ...props }: Ch
         data-chart={chartId}
         className={cn(
           "flex aspect-video justify-center text-xs",
-          "[&_.recharts-cartesian-axis-tick-value]:fill-muted-foreground",
-          "[&_.recharts-polar-angle-axis-tick-value]:fill-muted-foreground",
+          // The renderer paints tick labels with an inline style, so only an important rule reaches them.
+          "[&_.recharts-cartesian-axis-tick-value]:!fill-muted-foreground",
+          "[&_.recharts-polar-angle-axis-tick-value]:!fill-muted-foreground",
           "[&_.recharts-cartesian-grid_line[stroke='#ccc']]:stroke-border/50",
           "[&_.recharts-polar-grid_[stroke='#ccc']]:stroke-border",
           "[&_.recharts-reference-line_[stroke='#ccc']]:stroke-border",
