@@ -26,12 +26,17 @@ constexpr std::uint64_t of_key(std::string_view key, std::uint64_t table_seed) n
   return mix(h ^ table_seed);
 }
 
+// Maps a hash onto [0, n) by multiplication: no division on the lookup path.
+constexpr std::size_t reduce(std::uint64_t h, std::size_t n) noexcept {
+  return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * n) >> 64);
+}
+
 constexpr std::size_t bucket(std::uint64_t h, std::size_t bucket_count) noexcept {
-  return static_cast<std::size_t>(h % bucket_count);
+  return reduce(h, bucket_count);
 }
 
 constexpr std::size_t slot(std::uint64_t h, std::uint32_t bucket_seed, std::size_t slot_count) noexcept {
-  return static_cast<std::size_t>(mix(h + (bucket_seed + 1) * 0x9e3779b97f4a7c15ULL) % slot_count);
+  return reduce(mix(h + (bucket_seed + 1) * 0x9e3779b97f4a7c15ULL), slot_count);
 }
 
 }  // namespace kovaplan::asset_hash

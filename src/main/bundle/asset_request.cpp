@@ -18,9 +18,12 @@ int hex_value(char c) noexcept {
 
 // "%" not followed by two hex digits stays as it is.
 std::string percent_decoded(std::string_view s) {
+  std::size_t i = s.find('%');
+  if (i == std::string_view::npos) return std::string(s);
   std::string out;
   out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
+  out.append(s.substr(0, i));
+  for (; i < s.size(); ++i) {
     if (s[i] == '%' && i + 2 < s.size()) {
       const int hi = hex_value(s[i + 1]);
       const int lo = hex_value(s[i + 2]);
@@ -36,7 +39,9 @@ std::string percent_decoded(std::string_view s) {
 }
 
 std::string_view path_of(std::string_view url) noexcept {
-  url = url.substr(0, url.find_first_of("?#"));
+  std::size_t end = 0;
+  while (end < url.size() && url[end] != '?' && url[end] != '#') ++end;
+  url = url.substr(0, end);
   if (!url.starts_with(kBundleOrigin)) return {};
   std::string_view path = url.substr(kBundleOrigin.size());
   // "kovaplan://localhostevil/…" is another host, not a path of ours.
@@ -62,13 +67,30 @@ void append_printable(std::string& line, std::string_view name) {
 }
 
 void log_fallback(std::ostream& log, std::string_view name) {
-  std::string line = "Asset `";
+  std::string line;
+  line.reserve(2 * name.size() + 48);
+  line += "Asset `";
   append_printable(line, name);
   line += "` not found; fallback to ";
   append_printable(line, name);
   line += ".html\n";
   log.write(line.data(), static_cast<std::streamsize>(line.size()));
   log.flush();
+}
+
+// Names as the interface writes them: no "\", no empty or "." segment, so
+// the key is the name behind a "/".
+bool is_plain(std::string_view name) noexcept {
+  std::size_t segment_start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    const char c = i < name.size() ? name[i] : '/';
+    if (c == '\\') return false;
+    if (c != '/') continue;
+    const std::size_t length = i - segment_start;
+    if (length == 0 || (length == 1 && name[segment_start] == '.')) return false;
+    segment_start = i + 1;
+  }
+  return true;
 }
 
 struct Hit {
@@ -89,13 +111,20 @@ std::optional<Hit> read(const AssetTable& table, std::string_view key) {
 std::string requested_name(std::string_view url) {
   const std::string_view path = path_of(url);
   if (path.empty()) return "index.html";
-  std::string decoded = utf8::repaired(percent_decoded(path));
-  decoded.erase(0, 1);
-  return decoded;
+  // Dropping the leading "/" first leaves the UTF-8 check unchanged.
+  std::string name = percent_decoded(path.substr(1));
+  utf8::repair(name);
+  return name;
 }
 
 std::string asset_key(std::string_view name) {
   std::string key;
+  if (is_plain(name)) {
+    key.reserve(name.size() + 1);
+    key += '/';
+    key += name;
+    return key;
+  }
   key.reserve(name.size() + 1);
   std::size_t start = 0;
   while (start <= name.size()) {
@@ -119,9 +148,15 @@ std::optional<AssetResponse> serve_asset(const AssetTable& table, std::string_vi
   std::optional<Hit> hit = read(table, key);
   if (!hit) {
     log_fallback(log, name);
-    hit = read(table, key + ".html");
+    std::string probe;
+    probe.reserve(key.size() + 11);
+    probe.append(key).append(".html");
+    hit = read(table, probe);
+    if (!hit) {
+      probe.resize(key.size());
+      hit = read(table, probe.append("/index.html"));
+    }
   }
-  if (!hit) hit = read(table, key + "/index.html");
   if (!hit) hit = read(table, kEntryKey);
   if (!hit) return std::nullopt;
 

@@ -60,6 +60,9 @@ std::optional<std::string> decompress(const AssetEntry& entry) {
     const std::size_t produced = kBufferSize - avail_out;
     // The recorded size bounds the output, so a damaged value cannot balloon.
     if (produced > entry.size - out.size()) return std::nullopt;
+    // Outgrowing the first capacity, go straight to the final size: one move
+    // instead of a string of doublings, each with fresh pages to fault in.
+    if (out.size() + produced > out.capacity()) out.reserve(entry.size);
     out.append(reinterpret_cast<const char*>(out_buf), produced);
 
     switch (result) {

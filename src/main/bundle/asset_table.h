@@ -32,7 +32,8 @@ struct AssetTable {
 };
 
 // Streams the entry's value through 4 KiB buffers into a fresh string whose
-// first capacity is the stored size. Nothing when the value is damaged.
+// first capacity is the stored size (grown once, to the recorded size, when
+// the output outgrows it). Nothing when the value is damaged.
 std::optional<std::string> decompress(const AssetEntry& entry);
 
 // The table generated from the interface build.

@@ -1,6 +1,7 @@
 #include "bundle/content_type.h"
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <utility>
 
@@ -9,8 +10,12 @@ namespace {
 
 using namespace std::string_view_literals;
 
-bool at(std::string_view body, std::size_t offset, std::string_view magic) noexcept {
-  return body.size() >= offset + magic.size() && body.substr(offset, magic.size()) == magic;
+// `magic` is a literal whose every byte counts, embedded NULs included.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool at(std::string_view body, std::size_t offset, const char (&magic)[N]) noexcept {
+  constexpr std::size_t n = N - 1;
+  // The first byte rejects almost every candidate without a memcmp call.
+  return body.size() >= offset + n && body[offset] == magic[0] && std::memcmp(body.data() + offset, magic, n) == 0;
 }
 
 std::uint32_t u16le(std::string_view b, std::size_t o) noexcept {
@@ -65,7 +70,7 @@ std::string_view iso_media_type(std::string_view body) noexcept {
 bool is_pe(std::string_view body) noexcept {
   if (!at(body, 0, "MZ") || body.size() < 0x40) return false;
   const std::uint32_t pe = u32le(body, 0x3C);
-  return pe <= body.size() && at(body, pe, "PE\0\0"sv);
+  return pe <= body.size() && at(body, pe, "PE\0\0");
 }
 
 // Markup after optional byte order mark and white space, as browsers sniff it.
@@ -100,9 +105,9 @@ std::string_view sniff_content_type(std::string_view b) noexcept {
   if (at(b, 0, "\xFF\xD8\xFF")) return "image/jpeg";
   if (at(b, 0, "GIF87a") || at(b, 0, "GIF89a")) return "image/gif";
   if (at(b, 0, "RIFF") && at(b, 8, "WEBP")) return "image/webp";
-  if (at(b, 0, "\0\0\1\0"sv) && b.size() >= 6 && u16le(b, 4) > 0) return "image/vnd.microsoft.icon";
-  if (at(b, 0, "BM") && b.size() >= 26 && at(b, 6, "\0\0\0\0"sv)) return "image/bmp";
-  if (at(b, 0, "II*\0"sv) || at(b, 0, "MM\0*"sv)) return "image/tiff";
+  if (at(b, 0, "\0\0\1\0") && b.size() >= 6 && u16le(b, 4) > 0) return "image/vnd.microsoft.icon";
+  if (at(b, 0, "BM") && b.size() >= 26 && at(b, 6, "\0\0\0\0")) return "image/bmp";
+  if (at(b, 0, "II*\0") || at(b, 0, "MM\0*")) return "image/tiff";
   if (at(b, 4, "ftyp") && b.size() >= 12) return iso_media_type(b);
 
   // Documents and archives
@@ -112,17 +117,17 @@ std::string_view sniff_content_type(std::string_view b) noexcept {
   if (at(b, 0, "\x1F\x8B\x08")) return "application/gzip";
   if (at(b, 0, "BZh") && b.size() >= 10 && b[3] >= '1' && b[3] <= '9' && at(b, 4, "\x31\x41\x59\x26\x53\x59"))
     return "application/x-bzip2";
-  if (at(b, 0, "\xFD" "7zXZ\0"sv)) return "application/x-xz";
+  if (at(b, 0, "\xFD" "7zXZ\0")) return "application/x-xz";
   if (at(b, 0, "\x28\xB5\x2F\xFD")) return "application/zstd";
   if (at(b, 0, "7z\xBC\xAF\x27\x1C")) return "application/x-7z-compressed";
   if (at(b, 0, "Rar!\x1A\x07")) return "application/vnd.rar";
   if (at(b, 257, "ustar")) return "application/x-tar";
-  if (at(b, 0, "SQLite format 3\0"sv)) return "application/vnd.sqlite3";
+  if (at(b, 0, "SQLite format 3\0")) return "application/vnd.sqlite3";
 
   // Fonts
   if (at(b, 0, "wOFF")) return "font/woff";
   if (at(b, 0, "wOF2")) return "font/woff2";
-  if (at(b, 0, "\0\1\0\0\0"sv)) return "font/ttf";
+  if (at(b, 0, "\0\1\0\0\0")) return "font/ttf";
   if (at(b, 0, "OTTO")) return "font/otf";
   if (at(b, 0, "ttcf")) return "font/collection";
 
@@ -140,7 +145,7 @@ std::string_view sniff_content_type(std::string_view b) noexcept {
     return b.substr(0, 64).find("webm") != std::string_view::npos ? "video/webm" : "video/x-matroska";
 
   // Programs
-  if (at(b, 0, "\0asm"sv)) return "application/wasm";
+  if (at(b, 0, "\0asm")) return "application/wasm";
   if (at(b, 0, "\x7F" "ELF")) return "application/x-executable";
   if (is_pe(b)) return "application/vnd.microsoft.portable-executable";
   if (at(b, 0, "\xFE\xED\xFA\xCE") || at(b, 0, "\xFE\xED\xFA\xCF") || at(b, 0, "\xCE\xFA\xED\xFE") ||

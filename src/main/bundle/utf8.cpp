@@ -1,5 +1,8 @@
 #include "bundle/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kovaplan::utf8 {
 namespace {
 
@@ -50,7 +53,13 @@ std::size_t sequence_at(std::string_view s, std::size_t i, std::size_t* subpart)
 std::size_t first_invalid(std::string_view text) noexcept {
   std::size_t i = 0;
   while (i < text.size()) {
-    // Runs of ASCII are the common case in pages and paths.
+    // Runs of ASCII are the common case in pages and paths: eight at a time.
+    while (i + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (word & 0x8080808080808080ULL) break;
+      i += 8;
+    }
     while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
     if (i == text.size()) break;
     std::size_t subpart = 0;
