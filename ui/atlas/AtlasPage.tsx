@@ -1,3 +1,173 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { Button } from "../kit/button";
+import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "../kit/card";
+import { Input } from "../kit/input";
+import { formatCoordinateText } from "./format";
+import { MonthTable } from "./MonthTable";
+import { readSolarAnswer, type MonthRow, type YearlyValues } from "./months";
+import { exportReport, REPORT_ELEMENT_ID } from "./reportExport";
+import { fetchSolarData } from "./solarClient";
+import { SolarBarChart } from "./SolarBarChart";
+
+export const MESSAGE_COORDINATES_REQUIRED = "กรุณากรอกทั้ง Latitude และ Longitude";
+export const MESSAGE_FETCH_FAILED = "ไม่สามารถดึงข้อมูลได้";
+
+interface Shown {
+  rows: MonthRow[];
+  /** The texts of the search these rows answer; the report prints them. */
+  latitude: string;
+  longitude: string;
+}
+
+function PrintHeader({ latitude, longitude, location }: { latitude: string; longitude: string; location: string }) {
+  const line = "ml-10 flex justify-center pb-4 text-2xl font-semibold";
+  return (
+    <div>
+      <img src="/logo.png" alt="" width={150} className="mx-auto h-auto w-[150px]" />
+      <h1 className="pb-[50px] pt-[30px] text-center text-[60px] font-bold leading-[60px]">Environment Data</h1>
+      <div className={line}>
+        <span className="mx-4">Latitude : {formatCoordinateText(latitude)}</span>
+        <span className="mx-4">Longitude : {formatCoordinateText(longitude)}</span>
+      </div>
+      <div className={line}>
+        <span className="mx-4">Location : {location}</span>
+      </div>
+    </div>
+  );
+}
+
 export function AtlasPage() {
-  return null;
+  const [latitude, setLatitude] = useState("");
+  const [longitude, setLongitude] = useState("");
+  const [location, setLocation] = useState("");
+  const [shown, setShown] = useState<Shown | null>(null);
+  const [yearly, setYearly] = useState<YearlyValues | null>(null);
+  const [status, setStatus] = useState("");
+  const [exporting, setExporting] = useState(false);
+  const [printedLocation, setPrintedLocation] = useState("");
+
+  const mounted = useRef(false);
+  const latestSearch = useRef(0);
+  const exportRunning = useRef(false);
+
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+
+  const search = useCallback(async () => {
+    if (latitude === "" || longitude === "") {
+      setStatus(MESSAGE_COORDINATES_REQUIRED);
+      return;
+    }
+    const id = ++latestSearch.current;
+    // Only the newest search may change the screen, and only while it is shown.
+    const current = () => mounted.current && id === latestSearch.current;
+    try {
+      const answer = await fetchSolarData(latitude, longitude);
+      if (!current()) return;
+      const data = readSolarAnswer(answer);
+      setYearly(data.yearly);
+      setShown({ rows: data.rows, latitude, longitude });
+      setStatus("");
+    } catch (err) {
+      if (!current()) return;
+      console.error("Error:", err);
+      setStatus(MESSAGE_FETCH_FAILED);
+      setShown(null);
+    }
+  }, [latitude, longitude]);
+
+  const download = useCallback(async () => {
+    if (!shown || exportRunning.current) return;
+    exportRunning.current = true;
+    setPrintedLocation(location);
+    setExporting(true);
+    try {
+      await exportReport(location, () => (mounted.current ? document.getElementById(REPORT_ELEMENT_ID) : null));
+    } finally {
+      exportRunning.current = false;
+      if (mounted.current) setExporting(false);
+    }
+  }, [shown, location]);
+
+  const rows = shown?.rows ?? null;
+
+  return (
+    <div className="mx-auto mt-[50px] w-[90%] pt-5">
+      <div className="flex items-center">
+        <Input
+          type="text"
+          placeholder="Latitude"
+          aria-label="Latitude"
+          className="mr-2 p-2"
+          value={latitude}
+          onChange={(e) => setLatitude(e.target.value)}
+        />
+        <Input
+          type="text"
+          placeholder="Longitude"
+          aria-label="Longitude"
+          className="p-2"
+          value={longitude}
+          onChange={(e) => setLongitude(e.target.value)}
+        />
+        <Button className="ml-4 w-[50px] shrink-0 px-[30px]" onClick={search}>
+          Search
+        </Button>
+      </div>
+      <div className="mt-2 flex items-center">
+        <Input
+          type="text"
+          placeholder="Location"
+          aria-label="Location"
+          className="p-2"
+          value={location}
+          onChange={(e) => setLocation(e.target.value)}
+        />
+        <Button className="ml-4 w-[100px] shrink-0 px-[30px]" disabled={!rows || exporting} onClick={download}>
+          Download
+        </Button>
+      </div>
+      {/* Always in the document, so assistive technology announces each new message. */}
+      <p role="status" aria-live="polite" className="mt-2 text-sm font-medium text-destructive">
+        {status}
+      </p>
+
+      <div id={REPORT_ELEMENT_ID} className={exporting ? "mx-auto w-[1150px]" : undefined}>
+        <div className={exporting ? undefined : "hidden"}>
+          {shown ? <PrintHeader latitude={shown.latitude} longitude={shown.longitude} location={printedLocation} /> : null}
+        </div>
+        <div className="md:flex">
+          <Card className="m-2 sm:w-full md:w-[calc(50%-16px)]">
+            <CardHeader>
+              <CardTitle>Temperature</CardTitle>
+              <CardDescription>Average temperature in 12 months</CardDescription>
+            </CardHeader>
+            <CardContent>
+              <SolarBarChart rows={rows} dataKey="TEMP" color="var(--color-desktop)" animate={!exporting} />
+            </CardContent>
+          </Card>
+          <Card className="m-2 sm:w-full md:w-[calc(50%-16px)]">
+            <CardHeader>
+              <CardTitle>PV Output</CardTitle>
+              <CardDescription>Power output from PV system</CardDescription>
+            </CardHeader>
+            <CardContent>
+              <SolarBarChart rows={rows} dataKey="PVOUT_csi" color="hsl(var(--chart-5))" animate={!exporting} />
+            </CardContent>
+          </Card>
+        </div>
+        <div className="mt-[30px]">
+          <MonthTable rows={rows} yearly={yearly} />
+        </div>
+        <div className="mt-16 w-full border-t-2 pb-6 pt-7 text-center text-base font-bold text-[rgb(75_85_99)]">
+          Data source : Global solar atlas
+        </div>
+      </div>
+      <div className="mb-6" />
+    </div>
+  );
 }

@@ -1,0 +1,251 @@
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import type { Browser, BrowserContext, Download, Page } from "playwright-core";
+import { launchChromium, scratchDir } from "../support/chromium";
+import { distDir } from "../support/paths";
+import { serveDist, type StaticServer } from "../support/static-server";
+import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
+
+// "Download" on the Atlas screen in Chromium: the saved file is examined with
+// poppler's tools (pdfinfo, pdfimages, pdftoppm, pdftotext).
+
+let server: StaticServer;
+let fake: FakeSolar;
+let browser: Browser;
+let context: BrowserContext | undefined;
+let logs: string[] = [];
+const scratch = scratchDir("atlas-export-");
+
+beforeAll(async () => {
+  [server, fake, browser] = await Promise.all([serveDist(distDir), startFakeSolar(), launchChromium()]);
+});
+afterAll(async () => {
+  await browser?.close();
+  await fake?.close();
+  await server?.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+afterEach(async () => {
+  await context?.close();
+  context = undefined;
+  fake.reset();
+});
+
+async function loadedAtlas(options: { width?: number; scheme?: "light" | "dark"; latitude?: string; longitude?: string } = {}) {
+  context = await browser.newContext({
+    viewport: { width: options.width ?? 1280, height: 900 },
+    colorScheme: options.scheme ?? "light",
+    acceptDownloads: true,
+  });
+  const page = await context.newPage();
+  logs = [];
+  page.on("console", (m) => logs.push(`${m.type()}: ${m.text()}`));
+  page.on("pageerror", (e) => logs.push(`pageerror: ${e.message}`));
+  await page.goto(`${server.url}/tools/atlas`);
+  await page.getByPlaceholder("Latitude").fill(options.latitude ?? "13.756");
+  await page.getByPlaceholder("Longitude").fill(options.longitude ?? "100.5");
+  await page.getByRole("button", { name: "Search" }).click();
+  await page.waitForFunction(() => document.querySelectorAll("#report .recharts-label-list text").length === 24);
+  return page;
+}
+
+const download = (page: Page) => page.getByRole("button", { name: "Download" });
+
+async function save(d: Download): Promise<string> {
+  const file = path.join(scratch, `${Date.now()}-${Math.random().toString(36).slice(2)}.pdf`);
+  await d.saveAs(file);
+  return file;
+}
+
+function pdfInfo(file: string) {
+  const info = execFileSync("pdfinfo", [file], { encoding: "utf8" });
+  const field = (name: string) => new RegExp(`^${name}:\\s*(.*)$`, "m").exec(info)?.[1] ?? "";
+  const images = execFileSync("pdfimages", ["-list", file], { encoding: "utf8" })
+    .split("\n")
+    .slice(2)
+    .filter((l) => l.trim())
+    .map((l) => l.trim().split(/\s+/))
+    .map((c) => ({ page: Number(c[0]), type: c[2], width: Number(c[3]), height: Number(c[4]), enc: c[9] }));
+  const text = execFileSync("pdftotext", [file, "-"], { encoding: "utf8" });
+  const raw = fs.readFileSync(file).toString("latin1");
+  return { pages: Number(field("Pages")), size: field("Page size"), version: field("PDF version"), images, text, raw };
+}
+
+/** Page n rendered at `dpi` as RGB pixels. */
+function renderPage(file: string, n: number, dpi = 36) {
+  const out = path.join(scratch, `page-${n}-${Math.random().toString(36).slice(2)}`);
+  execFileSync("pdftoppm", ["-r", String(dpi), "-f", String(n), "-l", String(n), "-singlefile", file, out]);
+  const ppm = fs.readFileSync(`${out}.ppm`);
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 40).toString("latin1"))!;
+  const width = Number(header[1]);
+  const height = Number(header[2]);
+  const data = ppm.subarray(header[0].length);
+  const mmToPx = (mm: number) => Math.round((mm / 25.4) * dpi);
+  return {
+    width,
+    height,
+    at(xMm: number, yMm: number) {
+      const i = (mmToPx(yMm) * width + mmToPx(xMm)) * 3;
+      return [data[i], data[i + 1], data[i + 2]];
+    },
+    /** Share of non-white pixels in a box given in mm. */
+    ink(x0: number, y0: number, x1: number, y1: number) {
+      let inked = 0;
+      let all = 0;
+      for (let y = mmToPx(y0); y < mmToPx(y1); y++)
+        for (let x = mmToPx(x0); x < mmToPx(x1); x++) {
+          const i = (y * width + x) * 3;
+          all++;
+          if (data[i] < 235 || data[i + 1] < 235 || data[i + 2] < 235) inked++;
+        }
+      return inked / all;
+    },
+  };
+}
+
+const isWhite = ([r, g, b]: number[]) => r > 245 && g > 245 && b > 245;
+
+describe("report export", () => {
+  it("saves one A4 portrait page holding one JPEG, named after the location", async () => {
+    const page = await loadedAtlas();
+    await page.getByPlaceholder("Location").fill("Bangkok");
+    const saved = page.waitForEvent("download");
+    await download(page).click();
+
+    // Preparing: the print layout is shown and Download is disabled.
+    await expect.poll(() => download(page).isDisabled()).toBe(true);
+    const report = await page.locator("#report").boundingBox();
+    expect(report!.width).toBe(1150);
+    expect(await page.getByText("Environment Data").isVisible()).toBe(true);
+    const logo = await page.locator('#report img[src="/logo.png"]').boundingBox();
+    expect(logo!.width).toBe(150);
+    expect(logo!.height).toBe(150);
+
+    const d = await saved;
+    expect(d.suggestedFilename()).toBe("Bangkok_environment.pdf");
+    const file = await save(d);
+
+    // Back to idle: the print layout goes, Download comes back.
+    await expect.poll(() => download(page).isEnabled()).toBe(true);
+    expect(await page.getByText("Environment Data").isVisible()).toBe(false);
+
+    const pdf = pdfInfo(file);
+    expect(pdf.version).toBe("1.3");
+    expect(pdf.raw.startsWith("%PDF-1.3")).toBe(true);
+    expect(pdf.pages).toBe(1);
+    expect(pdf.size).toMatch(/^595\.28 x 841\.89 pts \(A4\)/);
+    expect(pdf.images).toEqual([{ page: 1, type: "image", width: 3450, height: expect.any(Number), enc: "jpeg" }]);
+    expect(pdf.images[0].height).toBeLessThanOrEqual(5215);
+    // No text of its own, uncompressed page content, opening at full width.
+    expect(pdf.text.trim()).toBe("");
+    expect(pdf.raw).toMatch(/\/Filter \/DCTDecode/);
+    expect(pdf.raw).not.toMatch(/\/FlateDecode/);
+    expect(pdf.raw).toMatch(/\/OpenAction \[\d+ 0 R \/FitH null\]/);
+
+    // The image fills the width inside 20 mm margins; the margins are white.
+    const png = renderPage(file, 1);
+    expect(isWhite(png.at(10, 10))).toBe(true);
+    expect(isWhite(png.at(200, 150))).toBe(true);
+    expect(png.ink(20, 20, 190, 250)).toBeGreaterThan(0.02);
+    expect(logs.filter((l) => l.startsWith("error") || l.startsWith("pageerror"))).toEqual([]);
+  });
+
+  it("labels the report with the searched point, not the edited inputs, and the location as typed", async () => {
+    const page = await loadedAtlas({ latitude: "13.756", longitude: "100" });
+    await page.getByPlaceholder("Latitude").fill("50");
+    await page.getByPlaceholder("Longitude").fill("60");
+    const location = '<img src=x onerror="window.__owned=1"> Bang & Kok';
+    await page.getByPlaceholder("Location").fill(location);
+    const saved = page.waitForEvent("download");
+    await download(page).click();
+    const lines = page.locator("#report .text-2xl");
+    await expect.poll(() => lines.allInnerTexts()).toEqual(["Latitude : 13.76\tLongitude : 100.00", `Location : ${location}`]);
+    await saved;
+    expect(await page.evaluate(() => (window as { __owned?: number }).__owned)).toBeUndefined();
+    expect(await page.locator("#report img").count()).toBe(1);
+  });
+
+  it.each([
+    ["12abc", "abc", "12.00", "NaN"],
+    ["  -33.8651", "151.2099e0", "-33.87", "151.21"],
+  ])("prints latitude %j as %s and longitude %j as %s", async (latitude, longitude, lat, lon) => {
+    const page = await loadedAtlas({ latitude, longitude });
+    const saved = page.waitForEvent("download");
+    await download(page).click();
+    const lines = page.locator("#report .text-2xl");
+    await expect.poll(() => lines.first().innerText()).toBe(`Latitude : ${lat}\tLongitude : ${lon}`);
+    await saved;
+  });
+
+  it("with an empty location names the file _environment.pdf and prints an empty location", async () => {
+    const page = await loadedAtlas();
+    const saved = page.waitForEvent("download");
+    await download(page).click();
+    await expect.poll(() => page.locator("#report .text-2xl").nth(1).innerText()).toBe("Location :");
+    expect(await page.locator("#report .text-2xl").nth(1).textContent()).toBe("Location : ");
+    expect((await saved).suggestedFilename()).toBe("_environment.pdf");
+  });
+
+  it("keeps the page white in the dark scheme", async () => {
+    const page = await loadedAtlas({ scheme: "dark" });
+    expect(await page.evaluate(() => document.documentElement.classList.contains("dark"))).toBe(true);
+    const saved = page.waitForEvent("download");
+    await download(page).click();
+    const file = await save(await saved);
+    const png = renderPage(file, 1);
+    // Margins and the area around the logo and heading, where the report has no background of its own.
+    expect(isWhite(png.at(10, 10))).toBe(true);
+    expect(isWhite(png.at(25, 22))).toBe(true);
+    expect(isWhite(png.at(185, 30))).toBe(true);
+  });
+
+  it("continues a tall report on a second page (cards stacked in a narrow window)", async () => {
+    const page = await loadedAtlas({ width: 700 });
+    const saved = page.waitForEvent("download");
+    await download(page).click();
+    // The region is 1150 px wide but the cards follow the window width and stack.
+    await expect.poll(() => download(page).isDisabled()).toBe(true);
+    const cards = await page.locator("#report .rounded-xl").evaluateAll((els) => els.map((e) => e.getBoundingClientRect().toJSON()));
+    expect(cards[1].top).toBeGreaterThanOrEqual(cards[0].bottom);
+    const height = await page.locator("#report").evaluate((e) => e.getBoundingClientRect().height);
+    expect(height).toBeGreaterThan(1739);
+    const file = await save(await saved);
+    const pdf = pdfInfo(file);
+    const expected = Math.ceil((Math.ceil(height) * 3) / 5215.54);
+    expect(pdf.pages).toBe(expected);
+    expect(pdf.images.map((i) => i.page)).toEqual(Array.from({ length: expected }, (_, i) => i + 1));
+    expect(pdf.images[0]).toMatchObject({ width: 3450, height: 5215, enc: "jpeg" });
+    for (let n = 1; n <= expected; n++) {
+      const png = renderPage(file, n);
+      expect(png.width / png.height).toBeCloseTo(595.28 / 841.89, 2);
+      expect(isWhite(png.at(10, 10))).toBe(true);
+    }
+    // A full band reaches the bottom margin; the last one stands at the top of its page.
+    expect(renderPage(file, 1).ink(20, 20, 190, 277)).toBeGreaterThan(0);
+  });
+
+  it("leaving the screen during the 500 ms wait writes nothing", async () => {
+    const page = await loadedAtlas();
+    let downloads = 0;
+    page.on("download", () => downloads++);
+    await download(page).click();
+    await page.evaluate(() => {
+      history.pushState({}, "", "/info");
+      dispatchEvent(new PopStateEvent("popstate"));
+    });
+    await expect.poll(() => logs.some((l) => l.includes("Unable to get the target element."))).toBe(true);
+    await page.waitForTimeout(1000);
+    expect(downloads).toBe(0);
+    expect(logs.filter((l) => l.startsWith("pageerror") || l.includes("Error generating PDF"))).toEqual([]);
+  });
+
+  it("cannot be pressed before a successful search", async () => {
+    context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(`${server.url}/tools/atlas`);
+    await page.getByPlaceholder("Location").fill("Bangkok");
+    expect(await download(page).isDisabled()).toBe(true);
+  });
+});
