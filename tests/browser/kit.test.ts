@@ -214,6 +214,20 @@ describe("popups", () => {
     expect(look["box-shadow"]).toMatch(/rgba\(0, 0, 0, 0\.1\) 0px 4px 6px -1px, rgba\(0, 0, 0, 0\.1\) 0px 2px 4px -2px$/);
   });
 
+  it.each([
+    ["the pointer", async () => page.getByRole("menuitem", { name: "Tools" }).hover()],
+    ["the right arrow key", async () => page.keyboard.press("ArrowRight")],
+  ])("switching menus with %s leaves the next menu open while the last one animates out", async (_how, move) => {
+    await page.getByRole("menuitem", { name: "File" }).click();
+    await page.getByTestId("file-menu").waitFor();
+    await settled();
+    await move();
+    await page.getByTestId("file-menu").waitFor({ state: "detached" });
+    await settled();
+    await expect.poll(() => page.getByRole("menuitem", { name: "Atlas" }).isVisible()).toBe(true);
+    expect(await page.getByRole("menuitem", { name: "Tools" }).getAttribute("data-state")).toBe("open");
+  });
+
   it("opens the submenu to the right without a shadow, at least 128 px wide", async () => {
     await page.getByRole("menuitem", { name: "File" }).click();
     await page.getByRole("menuitem", { name: "Share" }).hover();

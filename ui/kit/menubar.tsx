@@ -42,6 +42,7 @@ export function MenubarContent({
   align = "start",
   alignOffset = -4,
   sideOffset = 8,
+  onFocusOutside,
   ...props
 }: ComponentProps<typeof MenubarPrimitive.Content>) {
   return (
@@ -50,6 +51,13 @@ export function MenubarContent({
         align={align}
         alignOffset={alignOffset}
         sideOffset={sideOffset}
+        onFocusOutside={(event) => {
+          onFocusOutside?.(event);
+          // A menu that is animating out still listens for focus leaving it; focus
+          // moving into the bar's next menu must not close the whole bar.
+          const target = event.target;
+          if (target instanceof Element && target.closest("[data-radix-menubar-content]")) event.preventDefault();
+        }}
         className={cn(popupBase, "min-w-[12rem] shadow-md origin-[--radix-menubar-content-transform-origin]", className)}
         {...props}
       />
