@@ -28,6 +28,13 @@ const openMenuLabel = () =>
     return menus.map((m) => document.getElementById(m.getAttribute("aria-labelledby") ?? "")?.textContent ?? "?");
   });
 const focusedText = () => page.evaluate(() => document.activeElement?.textContent ?? "");
+// Presses a key and returns the text of the element focus moves to.
+async function pressAndFollowFocus(key: string): Promise<string> {
+  const before = await page.evaluateHandle(() => document.activeElement);
+  await page.keyboard.press(key);
+  await page.waitForFunction((el) => document.activeElement !== el, before, { timeout: 5000 }).catch(() => {});
+  return focusedText();
+}
 
 async function fresh(path = "/database") {
   await visit(page, harness.url + path);
@@ -86,17 +93,14 @@ describe("menu bar", () => {
   it("arrow keys move between the triggers and wrap around at both ends", async () => {
     await fresh();
     await trigger("File").focus();
+    await page.waitForFunction(() => document.activeElement?.textContent === "File");
     const seen: string[] = [];
-    for (let i = 0; i < 5; i++) {
-      await page.keyboard.press("ArrowRight");
-      seen.push(await focusedText());
-    }
+    for (let i = 0; i < 5; i++) seen.push(await pressAndFollowFocus("ArrowRight"));
     expect(seen).toEqual(["Database", "Tools", "About", "File", "Database"]);
     await trigger("File").focus();
-    await page.keyboard.press("ArrowLeft");
-    expect(await focusedText()).toBe("About");
-    await page.keyboard.press("ArrowLeft");
-    expect(await focusedText()).toBe("Tools");
+    await page.waitForFunction(() => document.activeElement?.textContent === "File");
+    expect(await pressAndFollowFocus("ArrowLeft")).toBe("About");
+    expect(await pressAndFollowFocus("ArrowLeft")).toBe("Tools");
     expect(await openMenuLabel()).toEqual([]);
   });
 
@@ -105,13 +109,18 @@ describe("menu bar", () => {
     await trigger("File").focus();
     await page.keyboard.press("Enter");
     expect(await focusedMenuItem(page)).toMatch(/^New Project/);
-    const seen: string[][] = [];
-    for (const key of ["ArrowRight", "ArrowRight", "ArrowRight", "ArrowLeft", "ArrowLeft"]) {
+    const steps: [string, string][] = [
+      ["ArrowRight", "Database"],
+      ["ArrowRight", "Tools"],
+      ["ArrowRight", "File"],
+      ["ArrowLeft", "Tools"],
+      ["ArrowLeft", "Database"],
+    ];
+    for (const [key, menu] of steps) {
       await page.keyboard.press(key);
-      await page.waitForTimeout(250);
-      seen.push(await openMenuLabel());
+      await expect.poll(openMenuLabel, { timeout: 5000 }).toEqual([menu]);
+      await animationsDone(page);
     }
-    expect(seen).toEqual([["Database"], ["Tools"], ["File"], ["Tools"], ["Database"]]);
     await page.keyboard.press("Escape");
     await menusClosed(page);
     expect(await focusedText()).toBe("Database");
@@ -122,8 +131,7 @@ describe("menu bar", () => {
     await trigger("File").click();
     expect(await openMenuLabel()).toEqual(["File"]);
     await trigger("Tools").hover();
-    await page.waitForTimeout(250);
-    expect(await openMenuLabel()).toEqual(["Tools"]);
+    await expect.poll(openMenuLabel, { timeout: 5000 }).toEqual(["Tools"]);
     await trigger("About").hover();
     await menusClosed(page);
     expect(await currentPath(page)).toBe("/database");

@@ -110,6 +110,28 @@ describe("colour scheme", () => {
     await page.context().close();
   });
 
+  it("puts the stored scheme on the root before the frame has drawn anything", async () => {
+    const page = await harness.open("/database", { colorScheme: "light" });
+    await page.evaluate(() => localStorage.setItem("theme", "dark"));
+    // The entry script has run by DOMContentLoaded; React draws the frame later.
+    await page.addInitScript(() => {
+      document.addEventListener("DOMContentLoaded", () => {
+        (window as unknown as { atContentLoaded: unknown }).atContentLoaded = {
+          classes: document.documentElement.className,
+          colorScheme: document.documentElement.style.colorScheme,
+          frameDrawn: document.getElementById("root")!.childElementCount > 0,
+        };
+      });
+    });
+    await visit(page, harness.url + "/database");
+    expect(await page.evaluate(() => (window as unknown as { atContentLoaded: unknown }).atContentLoaded)).toEqual({
+      classes: "dark",
+      colorScheme: "dark",
+      frameDrawn: false,
+    });
+    await page.context().close();
+  });
+
   it("takes changes another document makes to the stored setting", async () => {
     const page = await harness.open("/", { colorScheme: "light" });
     const other = await page.context().newPage();

@@ -208,7 +208,7 @@ describe("frame layout", () => {
         home: [box(icon)[2], box(icon)[3], s(icon).marginLeft, s(icon).marginRight],
         gaps: children.slice(1).map((c, i) => Math.round(c.left - children[i].right)),
         main: [document.querySelector("main")!.getBoundingClientRect().top, s(document.querySelector("main")!).marginTop],
-        frameRoot: [s(frameRoot).minHeight, s(frameRoot).backgroundColor === s(document.body).backgroundColor, s(frameRoot).webkitFontSmoothing],
+        frameRoot: [s(frameRoot).minHeight, s(frameRoot).backgroundColor === s(document.body).backgroundColor, s(frameRoot).getPropertyValue("-webkit-font-smoothing")],
       };
     });
     expect(layout).toEqual({

@@ -40,6 +40,7 @@ export function AppMenubar() {
 
   const onValueChange = (value: string) => {
     if (value !== ABOUT) {
+      if (value !== "") focusAboutOnClose.current = false;
       setOpen(value);
       return;
     }
@@ -53,15 +54,6 @@ export function AppMenubar() {
       setOpen("");
     }
     aboutTrigger.current?.focus();
-  };
-
-  // A menu that is closing stays mounted while it animates out. When the next
-  // menu opens and takes focus, the closing one would see focus leave it and
-  // close the whole bar, so focus moving into another menu of the bar is not
-  // treated as leaving.
-  const onFocusOutside = (event: Event) => {
-    const target = event.target;
-    if (target instanceof Element && target.closest("[data-radix-menubar-content]")) event.preventDefault();
   };
 
   // Runs just before the primitive's own handler, which may switch menus.
@@ -80,7 +72,7 @@ export function AppMenubar() {
     aboutTrigger.current?.focus();
   };
 
-  const contentHandlers = { onKeyDown: onContentKeyDown, onFocusOutside, onCloseAutoFocus };
+  const contentHandlers = { onKeyDown: onContentKeyDown, onCloseAutoFocus };
 
   // The primitive keeps Enter and Space for opening a menu; About has none, so
   // they follow its link instead.
