@@ -242,7 +242,7 @@ describe("palette and base rules", () => {
         <button id="button">b</button><button id="disabled" disabled>d</button>
         <table id="table"><tr><td>1</td></tr></table><input id="input" placeholder="p">
         <div id="scroller" style="width:100px;height:50px;overflow:scroll"><div style="width:300px;height:300px"></div></div>
-        <div id="box" class="box"></div>`;
+        <div id="box" class="box"></div><code id="code">x</code>`;
       const s = (id: string) => getComputedStyle(document.getElementById(id)!);
       const root = getComputedStyle(document.documentElement);
       const scroller = document.getElementById("scroller")!;
@@ -262,6 +262,7 @@ describe("palette and base rules", () => {
         placeholder: getComputedStyle(document.getElementById("input")!, "::placeholder").color,
         scrollbars: [scroller.offsetWidth - scroller.clientWidth, scroller.offsetHeight - scroller.clientHeight],
         box: s("box").backgroundImage,
+        mono: s("code").fontFamily,
       };
     });
     expect(rules).toEqual({
@@ -284,6 +285,7 @@ describe("palette and base rules", () => {
       placeholder: "rgb(156, 163, 175)",
       scrollbars: [0, 0],
       box: "linear-gradient(50deg, rgba(70, 0, 38, 0.9), rgba(25, 0, 58, 0.9))",
+      mono: 'ui-monospace, SFMono-Regular, Menlo, Monaco, Consolas, "Liberation Mono", "Courier New", monospace',
     });
     await page.context().close();
   });
