@@ -16,6 +16,8 @@ packages=(
   xvfb xauth openbox xdotool x11-utils x11-apps chromium webkit2gtk-driver
   # Thai glyphs for the Atlas messages
   fonts-thai-tlwg
+  # reading the exported PDF reports in the browser tests
+  poppler-utils
   # packaging checks
   dpkg-dev file desktop-file-utils appstream
 )
