@@ -28,18 +28,21 @@ set(CPACK_PACKAGE_VENDOR "Kovaplan")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Planner for grid-connected photovoltaic projects")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Kovaplan looks up the long-term solar resource of a site, charts it month by month and exports it as a PDF report; it also carries PV module and inverter catalogues, a project workspace and a site map.")
+    "Kovaplan looks up the long-term solar resource of a site, charts it month\nby month and exports it as a PDF report. It also carries PV module and\ninverter catalogues, a project workspace and a site map.")
 set(CPACK_PACKAGE_CONTACT "Kovaplan maintainers <maintainers@kovaplan.com>")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-# The web-view runtime, GTK and Brotli by name; dpkg-shlibdeps adds the exact
-# library versions. Thai text on the Atlas screen needs a font that has it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwebkit2gtk-4.1-0, libgtk-3-0, libbrotli1, fonts-thai-tlwg")
+# The web-view runtime, GTK and Brotli: dpkg-shlibdeps names them with their
+# library versions; without it they are named here. Thai text on the Atlas
+# screen needs a font that has it, which no library dependency brings in.
 find_program(KOVAPLAN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KOVAPLAN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-thai-tlwg")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwebkit2gtk-4.1-0, libgtk-3-0, libbrotli1, fonts-thai-tlwg")
 endif()
 include(CPack)

@@ -1,0 +1,204 @@
+// The Debian package: built with CPack from the build folder in KOVAPLAN_BUILD,
+// inspected with dpkg-deb, its desktop files validated, and the program it
+// unpacks started under Xvfb until its window shows.
+import { execFileSync, spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { repoRoot } from "../support/paths";
+
+const buildDir = path.resolve(process.env.KOVAPLAN_BUILD ?? path.join(repoRoot, "build"));
+const appId = "com.kovaplan.dose";
+const iconSizes = [16, 24, 32, 48, 64, 72, 96, 128, 256];
+
+let scratch = "";
+let deb = "";
+let root = "";
+
+function run(cmd: string, args: string[], options: { cwd?: string; env?: NodeJS.ProcessEnv; timeout?: number } = {}) {
+  const r = spawnSync(cmd, args, { encoding: "utf8", timeout: options.timeout ?? 240_000, ...options });
+  if (r.error) throw r.error;
+  return { status: r.status, stdout: r.stdout, stderr: r.stderr, output: `${r.stdout}\n${r.stderr}` };
+}
+
+// Polls check() until it returns something truthy or the time runs out.
+async function waitFor<T>(check: () => T, ms: number): Promise<T | undefined> {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = check();
+    if (value) return value;
+    if (Date.now() > end) return undefined;
+    await new Promise((r) => setTimeout(r, 500));
+  }
+}
+
+// Number of distinct pixel values in an X window dump (XWD, 24/32-bit ZPixmap).
+function distinctColours(xwd: Buffer): number {
+  const headerSize = xwd.readUInt32BE(0);
+  const width = xwd.readUInt32BE(16);
+  const height = xwd.readUInt32BE(20);
+  const bitsPerPixel = xwd.readUInt32BE(44);
+  const bytesPerLine = xwd.readUInt32BE(48);
+  const colourMapEntries = xwd.readUInt32BE(76);
+  if (bitsPerPixel !== 32) throw new Error(`unexpected XWD depth ${bitsPerPixel}`);
+  const data = headerSize + colourMapEntries * 12;
+  const seen = new Set<number>();
+  for (let y = 0; y < height; y += 2) {
+    for (let x = 0; x < width; x += 2) seen.add(xwd.readUInt32BE(data + y * bytesPerLine + x * 4) & 0xffffff);
+  }
+  return seen.size;
+}
+
+beforeAll(() => {
+  if (!fs.existsSync(path.join(buildDir, "kovaplan"))) {
+    throw new Error(`no kovaplan executable in ${buildDir}: build it first (cmake --build ${buildDir})`);
+  }
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), "kovaplan-deb-"));
+  const out = path.join(scratch, "out");
+  const packed = run("cpack", ["-G", "DEB", "-B", out], { cwd: buildDir });
+  expect(packed.status, packed.output).toBe(0);
+  const debs = fs.readdirSync(out).filter((f) => f.endsWith(".deb"));
+  expect(debs).toHaveLength(1);
+  deb = path.join(out, debs[0]);
+  root = path.join(scratch, "root");
+  execFileSync("dpkg", ["-x", deb, root]);
+});
+
+afterAll(() => {
+  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+describe("Debian package", () => {
+  it("is named after the program and its version, for this machine's architecture", () => {
+    const arch = execFileSync("dpkg", ["--print-architecture"], { encoding: "utf8" }).trim();
+    expect(path.basename(deb)).toBe(`kovaplan_0.0.1_${arch}.deb`);
+    const fields = execFileSync("dpkg-deb", ["-f", deb, "Package", "Version", "Architecture", "Maintainer", "Section"], {
+      encoding: "utf8",
+    });
+    expect(fields).toContain("Package: kovaplan\n");
+    expect(fields).toContain("Version: 0.0.1\n");
+    expect(fields).toContain(`Architecture: ${arch}\n`);
+    expect(fields).toMatch(/^Maintainer: .+ <.+@.+>$/m);
+    expect(fields).toContain("Section: science\n");
+  });
+
+  it("depends on the web-view runtime, GTK, Brotli and a Thai font, all installable here", () => {
+    const depends = execFileSync("dpkg-deb", ["-f", deb, "Depends"], { encoding: "utf8" }).trim();
+    const names = depends.split(",").map((d) => d.trim().split(/[\s(]/)[0]);
+    for (const wanted of ["libwebkit2gtk-4.1-0", "libgtk-3-0", "libbrotli1", "fonts-thai-tlwg"]) {
+      expect(names, depends).toContain(wanted);
+    }
+    // Every named package (first of any alternatives) is a real package, installed on this machine.
+    for (const name of names) {
+      const q = run("dpkg-query", ["-W", "-f=${Status}", name]);
+      expect(q.stdout, `${name} from "${depends}"`).toContain("install ok installed");
+    }
+  });
+
+  it("installs the program, the desktop entry, the metainfo and the icons in their standard places", () => {
+    const listing = execFileSync("dpkg-deb", ["-c", deb], { encoding: "utf8" });
+    const entries = listing
+      .split("\n")
+      .filter(Boolean)
+      .map((line) => {
+        const [mode, , , , , ...rest] = line.split(/\s+/);
+        return { mode, name: rest.join(" ").replace(/^\.\//, "/") };
+      });
+    const files = new Map(entries.filter((e) => !e.mode.startsWith("d")).map((e) => [e.name, e.mode]));
+    const expected = [
+      "/usr/bin/kovaplan",
+      `/usr/share/applications/${appId}.desktop`,
+      `/usr/share/metainfo/${appId}.metainfo.xml`,
+      `/usr/share/icons/hicolor/scalable/apps/${appId}.svg`,
+      ...iconSizes.map((s) => `/usr/share/icons/hicolor/${s}x${s}/apps/${appId}.png`),
+    ];
+    expect([...files.keys()].sort()).toEqual(expected.sort());
+    expect(files.get("/usr/bin/kovaplan")).toBe("-rwxr-xr-x");
+    for (const [name, mode] of files) if (name !== "/usr/bin/kovaplan") expect(mode, name).toBe("-rw-r--r--");
+    for (const s of iconSizes) {
+      const png = fs.readFileSync(path.join(root, `usr/share/icons/hicolor/${s}x${s}/apps/${appId}.png`));
+      expect([png.readUInt32BE(16), png.readUInt32BE(20)], `${s} px icon`).toEqual([s, s]);
+    }
+  });
+
+  it("ships a desktop entry and metainfo that pass their validators and point at each other", () => {
+    const desktop = path.join(root, `usr/share/applications/${appId}.desktop`);
+    const metainfo = path.join(root, `usr/share/metainfo/${appId}.metainfo.xml`);
+    const dv = run("desktop-file-validate", [desktop]);
+    expect(dv.status, dv.output).toBe(0);
+    expect(dv.output.trim(), "no warnings or hints").toBe("");
+    const av = run("appstreamcli", ["validate", "--no-net", "--pedantic", metainfo]);
+    expect(av.status, av.output).toBe(0);
+
+    const entry = fs.readFileSync(desktop, "utf8");
+    expect(entry).toMatch(/^Name=Kovaplan$/m);
+    expect(entry).toMatch(/^Exec=kovaplan$/m);
+    expect(entry).toMatch(new RegExp(`^Icon=${appId.replace(/\./g, "\\.")}$`, "m"));
+    expect(entry).toMatch(/^Categories=.*\bEngineering;/m);
+    const xml = fs.readFileSync(metainfo, "utf8");
+    expect(xml).toContain(`<id>${appId}</id>`);
+    expect(xml).toContain(`<launchable type="desktop-id">${appId}.desktop</launchable>`);
+    expect(xml).toContain("<binary>kovaplan</binary>");
+  });
+
+  it("unpacks a kovaplan that starts on its own, shows its window and paints the bundled page", async () => {
+    const home = path.join(scratch, "home");
+    const runtime = path.join(scratch, "runtime");
+    fs.mkdirSync(home, { recursive: true });
+    fs.mkdirSync(runtime, { mode: 0o700, recursive: true });
+    const env: NodeJS.ProcessEnv = {
+      PATH: process.env.PATH,
+      HOME: home,
+      XDG_CONFIG_HOME: path.join(home, ".config"),
+      XDG_DATA_HOME: path.join(home, ".local/share"),
+      XDG_CACHE_HOME: path.join(home, ".cache"),
+      XDG_RUNTIME_DIR: runtime,
+      LANG: "C.UTF-8",
+      NO_AT_BRIDGE: "1",
+    };
+    const displayFile = path.join(scratch, "display");
+    const logFile = path.join(scratch, "app.log");
+    // The X server lives as long as the program; the display name is handed out through a file.
+    const xvfb = spawn(
+      "xvfb-run",
+      ["-a", "-s", "-screen 0 1280x1024x24", "bash", "-c", 'printf "%s\\n%s\\n" "$DISPLAY" "$XAUTHORITY" >"$2.part"; mv "$2.part" "$2"; exec "$1" >"$3" 2>&1', "start",
+        path.join(root, "usr/bin/kovaplan"), displayFile, logFile],
+      { env, detached: true, stdio: "ignore" },
+    );
+    let exited: number | null = null;
+    xvfb.on("exit", (code) => (exited = code ?? -1));
+    const log = () => (fs.existsSync(logFile) ? fs.readFileSync(logFile, "utf8") : "");
+    try {
+      const server = (await waitFor(() => (fs.existsSync(displayFile) ? fs.readFileSync(displayFile, "utf8") : ""), 30_000)) ?? "";
+      const [display, xauthority] = server.split("\n");
+      expect(display, "Xvfb started").toMatch(/^:\d+$/);
+      const xenv = { ...env, DISPLAY: display, XAUTHORITY: xauthority };
+
+      const wid = await waitFor(() => {
+        if (exited !== null) throw new Error(`kovaplan ended with ${exited} before showing a window:\n${log()}`);
+        const r = run("xdotool", ["search", "--onlyvisible", "--name", "^Dedirevida$"], { env: xenv });
+        return r.stdout.trim().split("\n")[0] ?? "";
+      }, 60_000);
+      expect(wid, log()).toBeTruthy();
+      expect(run("xdotool", ["getwindowname", wid!], { env: xenv }).stdout.trim()).toBe("Dedirevida");
+      expect(run("xdotool", ["getwindowgeometry", wid!], { env: xenv }).stdout).toMatch(/Geometry: 800x600/);
+
+      // The interface comes from the bundle compiled into the unpacked binary: once the
+      // page paints, the window holds far more than the one colour of an empty view.
+      const colours = await waitFor(() => {
+        const shot = spawnSync("xwd", ["-id", wid!, "-silent"], { env: xenv, maxBuffer: 64 << 20 });
+        const n = shot.status === 0 ? distinctColours(shot.stdout) : 0;
+        return n >= 50 ? n : 0;
+      }, 60_000);
+      expect(colours ?? 0, `the window stayed blank\n${log()}`).toBeGreaterThanOrEqual(50);
+      expect(exited, log()).toBeNull();
+
+      // Its web profile went under the temporary home, named after the identifier.
+      expect(fs.existsSync(path.join(home, ".local/share", appId))).toBe(true);
+    } finally {
+      if (exited === null && xvfb.pid) process.kill(-xvfb.pid, "SIGTERM");
+      await waitFor(() => exited !== null, 10_000);
+    }
+  });
+});
