@@ -164,6 +164,11 @@ class GtkEngine final : public Engine {
                                     static_cast<gboolean>(options_.automation), nullptr));
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkEngine::on_decide_policy), this);
     g_signal_connect(view_, "create", G_CALLBACK(&GtkEngine::on_create), this);
+    // The page (or an automation session ending) asks to close the view.
+    g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+                       static_cast<GtkEngine*>(self)->do_close();
+                     }),
+                     this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkEngine::on_web_process_terminated), this);
     gtk_container_add(GTK_CONTAINER(window_), view_);
 

@@ -1,0 +1,223 @@
+import { spawn, execFile, type ChildProcess } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { promisify } from "node:util";
+
+const run = promisify(execFile);
+
+// A private X desktop for one test file: Xvfb with openbox as the window
+// manager, and HOME plus the XDG folders in a fresh temporary directory.
+export interface Desktop {
+  display: string;
+  home: string;
+  env: NodeJS.ProcessEnv;
+  downloads: string;
+  dataHome: string;
+  stop(): Promise<void>;
+}
+
+export const SCREEN = { width: 1280, height: 1024 } as const;
+
+export function userDirs(home: string): NodeJS.ProcessEnv {
+  const dirs = {
+    HOME: home,
+    XDG_DATA_HOME: path.join(home, ".local/share"),
+    XDG_CONFIG_HOME: path.join(home, ".config"),
+    XDG_CACHE_HOME: path.join(home, ".cache"),
+    XDG_STATE_HOME: path.join(home, ".local/state"),
+    XDG_RUNTIME_DIR: path.join(home, "runtime"),
+  };
+  for (const dir of Object.values(dirs)) fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
+  return dirs;
+}
+
+function cleanEnv(): NodeJS.ProcessEnv {
+  const env = { ...process.env };
+  for (const name of ["DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"]) delete env[name];
+  for (const name of Object.keys(env)) if (name.startsWith("XDG_")) delete env[name];
+  return env;
+}
+
+export async function startDesktop(): Promise<Desktop> {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "kovaplan-desktop-"));
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${SCREEN.width}x${SCREEN.height}x24`, "-nolisten", "tcp"], {
+    stdio: ["ignore", "ignore", "pipe", "pipe"],
+  });
+  const display = await new Promise<string>((resolve, reject) => {
+    let text = "";
+    const timer = setTimeout(() => reject(new Error("Xvfb did not report a display")), 15_000);
+    xvfb.stdio[3]!.on("data", (chunk: Buffer) => {
+      text += chunk.toString();
+      if (text.includes("\n")) {
+        clearTimeout(timer);
+        resolve(`:${text.trim()}`);
+      }
+    });
+    xvfb.on("exit", (code) => reject(new Error(`Xvfb ended with ${code}`)));
+  });
+  const env: NodeJS.ProcessEnv = { ...cleanEnv(), ...userDirs(home), DISPLAY: display, NO_AT_BRIDGE: "1" };
+  const wm = spawn("openbox", ["--sm-disable"], { env, stdio: "ignore" });
+  // The window manager is up once it owns the screen's selection.
+  for (let i = 0; i < 100; i++) {
+    const { stdout } = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], { env }).catch(() => ({ stdout: "" }));
+    if (stdout.includes("window id")) break;
+    await sleep(100);
+  }
+  const downloads = path.join(home, "Downloads");
+  return {
+    display,
+    home,
+    env,
+    downloads,
+    dataHome: env.XDG_DATA_HOME!,
+    async stop() {
+      await stopProcess(wm);
+      await stopProcess(xvfb);
+      fs.rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
+
+export function sleep(ms: number): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+export async function stopProcess(child: ChildProcess, signal: NodeJS.Signals = "SIGTERM"): Promise<void> {
+  if (child.exitCode !== null || child.signalCode !== null) return;
+  const exited = new Promise<void>((resolve) => child.once("exit", () => resolve()));
+  child.kill(signal);
+  const timer = setTimeout(() => child.kill("SIGKILL"), 5_000);
+  await exited;
+  clearTimeout(timer);
+}
+
+export async function waitFor<T>(what: string, probe: () => Promise<T | undefined | null | false>, timeoutMs = 30_000, stepMs = 100): Promise<T> {
+  const end = Date.now() + timeoutMs;
+  let last: unknown;
+  for (;;) {
+    try {
+      const value = await probe();
+      if (value) return value as T;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}${last ? `: ${String(last)}` : ""}`);
+    await sleep(stepMs);
+  }
+}
+
+// --- X facts and real input, through xdotool, xwininfo and xprop ---------
+
+export class X {
+  constructor(private readonly env: NodeJS.ProcessEnv) {}
+
+  async tool(cmd: string, args: string[]): Promise<string> {
+    const { stdout } = await run(cmd, args, { env: this.env });
+    return stdout;
+  }
+
+  async windowsNamed(name: string): Promise<string[]> {
+    const out = await this.tool("xdotool", ["search", "--onlyvisible", "--name", `^${name}$`]).catch(() => "");
+    return out.split("\n").filter(Boolean);
+  }
+
+  async windowsNamedAny(name: string): Promise<string[]> {
+    const out = await this.tool("xdotool", ["search", "--name", `^${name}$`]).catch(() => "");
+    return out.split("\n").filter(Boolean);
+  }
+
+  async geometry(id: string): Promise<{ x: number; y: number; width: number; height: number; mapped: boolean }> {
+    const out = await this.tool("xwininfo", ["-id", id]);
+    const num = (label: string) => Number(new RegExp(`${label}:\\s+(-?\\d+)`).exec(out)![1]);
+    return {
+      x: num("Absolute upper-left X"),
+      y: num("Absolute upper-left Y"),
+      width: num("Width"),
+      height: num("Height"),
+      mapped: /Map State: IsViewable/.test(out),
+    };
+  }
+
+  async prop(id: string, name: string): Promise<string> {
+    return (await this.tool("xprop", ["-id", id, name])).trim();
+  }
+
+  async state(id: string): Promise<string[]> {
+    const out = await this.prop(id, "_NET_WM_STATE");
+    const m = /=\s*(.*)$/.exec(out);
+    return m ? m[1].split(",").map((s) => s.trim()).filter(Boolean) : [];
+  }
+
+  async isMaximized(id: string): Promise<boolean> {
+    const s = await this.state(id);
+    return s.includes("_NET_WM_STATE_MAXIMIZED_VERT") && s.includes("_NET_WM_STATE_MAXIMIZED_HORZ");
+  }
+
+  async isMinimized(id: string): Promise<boolean> {
+    return (await this.state(id)).includes("_NET_WM_STATE_HIDDEN");
+  }
+
+  async activeWindow(): Promise<string> {
+    return (await this.tool("xdotool", ["getactivewindow"])).trim();
+  }
+
+  async move(x: number, y: number): Promise<void> {
+    await this.tool("xdotool", ["mousemove", "--sync", String(Math.round(x)), String(Math.round(y))]);
+  }
+
+  async down(button = 1): Promise<void> {
+    await this.tool("xdotool", ["mousedown", String(button)]);
+  }
+
+  async up(button = 1): Promise<void> {
+    await this.tool("xdotool", ["mouseup", String(button)]);
+  }
+
+  // A press, a movement in steps (window managers follow motion events) and
+  // a release, like a person dragging.
+  async drag(from: { x: number; y: number }, to: { x: number; y: number }, button = 1): Promise<void> {
+    await this.move(from.x, from.y);
+    await sleep(150);
+    await this.down(button);
+    await sleep(400);
+    const steps = 10;
+    for (let i = 1; i <= steps; i++) {
+      await this.move(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+      await sleep(40);
+    }
+    await sleep(300);
+    await this.up(button);
+    await sleep(300);
+  }
+
+  async click(x: number, y: number, repeat = 1): Promise<void> {
+    await this.move(x, y);
+    await sleep(100);
+    await this.tool("xdotool", ["click", "--repeat", String(repeat), "--delay", "80", "1"]);
+  }
+
+  async activate(id: string): Promise<void> {
+    await this.tool("xdotool", ["windowactivate", "--sync", id]).catch(() => this.tool("xdotool", ["windowmap", id]));
+  }
+}
+
+// Number of distinct colours in a window's picture: 1 while the web view has
+// not painted the interface yet.
+export async function colourCount(x: X, id: string): Promise<number> {
+  const out = await x.tool("/usr/bin/import", ["-silent", "-window", id, "-format", "%k", "info:"]);
+  return Number(out.trim());
+}
+
+export async function waitForPaint(x: X, id: string, timeoutMs = 60_000): Promise<void> {
+  await waitFor("the interface to be drawn", async () => (await colourCount(x, id)) > 8, timeoutMs, 250);
+}
+
+// The colour of one pixel of the screen, as "#rrggbb".
+export async function pixel(x: X, px: number, py: number): Promise<string> {
+  const out = await x.tool("/usr/bin/import", [
+    "-silent", "-window", "root", "-crop", `1x1+${Math.round(px)}+${Math.round(py)}`, "-depth", "8", "txt:-",
+  ]);
+  const m = /#([0-9A-Fa-f]{6})/.exec(out);
+  return m ? `#${m[1].toLowerCase()}` : "";
+}
