@@ -1,15 +1,19 @@
 // Packs a directory of interface files into the source of an AssetTable.
 //
 //   kovaplan_bundle_tool --dist DIR --cpp OUT.cpp [--blob OUT.bin]
-//                        [--function ns::name]
+//                        [--function ns::name] [--cache DIR]
 //
 // Every file becomes one entry keyed by its absolute URL path and holding one
 // Brotli stream (quality 11, 16 MiB window); identical files share one stored
 // value. With --blob the stored values go into one binary file that the
-// generated source pulls in with `.incbin`, so the generated C++ stays small however large the interface
-// grows; without them each value is written as its own array, which lets the
-// address sanitizer see the bounds of every value.
+// generated source pulls in with `.incbin`, so the generated C++ stays small
+// however large the interface grows; without it each value is written as its
+// own array, which lets the address sanitizer see the bounds of every value. With --cache, streams of
+// files that did not change since the last run are reused (after checking
+// that they still decode to the file), as quality 11 is slow; the directory
+// keeps only the streams of the latest run.
 
+#include <brotli/decode.h>
 #include <brotli/encode.h>
 
 #include <algorithm>
@@ -20,7 +24,9 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -38,6 +44,7 @@ struct Options {
   fs::path dist;
   fs::path cpp;
   fs::path blob;
+  fs::path cache;
   std::string function = "kovaplan::bundled_assets";
 };
 
@@ -67,6 +74,7 @@ Options parse_options(int argc, char** argv) {
     else if (arg == "--cpp") o.cpp = value();
     else if (arg == "--blob") o.blob = value();
     else if (arg == "--function") o.function = value();
+    else if (arg == "--cache") o.cache = value();
     else fail("unknown argument " + arg);
   }
   if (o.dist.empty() || o.cpp.empty()) fail("--dist and --cpp are required");
@@ -103,15 +111,53 @@ std::string compress(const std::string& raw) {
   return out;
 }
 
-void compress_all(std::vector<Value>& values) {
+bool decodes_to(const std::string& stored, const std::string& raw) {
+  std::string out(raw.size(), '\0');
+  std::size_t size = out.size();
+  const bool ok = BrotliDecoderDecompress(stored.size(), reinterpret_cast<const std::uint8_t*>(stored.data()), &size,
+                                          reinterpret_cast<std::uint8_t*>(out.data())) ==
+                  BROTLI_DECODER_RESULT_SUCCESS;
+  return ok && size == raw.size() && out == raw;
+}
+
+std::string cache_name(const std::string& raw) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx-%zu.br",
+                static_cast<unsigned long long>(kovaplan::asset_hash::of_key(raw, 0)), raw.size());
+  return name;
+}
+
+std::string stored_form(const std::string& raw, const fs::path& cache) {
+  const fs::path cached = cache.empty() ? fs::path() : cache / cache_name(raw);
+  if (!cached.empty() && fs::exists(cached)) {
+    std::string stored = read_file(cached);
+    if (decodes_to(stored, raw)) return stored;
+  }
+  std::string stored = compress(raw);
+  if (!decodes_to(stored, raw)) fail("a compressed value does not decode to its file");
+  if (!cached.empty()) write_file(cached, stored);
+  return stored;
+}
+
+void compress_all(std::vector<Value>& values, const fs::path& cache) {
   std::atomic<std::size_t> next{0};
   const unsigned workers =
       std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(), static_cast<unsigned>(values.size())));
   std::vector<std::jthread> threads;
+  std::mutex failure_lock;
+  std::string failure;
   for (unsigned t = 0; t < workers; ++t)
     threads.emplace_back([&] {
-      for (std::size_t i; (i = next++) < values.size();) values[i].stored = compress(values[i].raw);
+      try {
+        for (std::size_t i; (i = next++) < values.size();) values[i].stored = stored_form(values[i].raw, cache);
+      } catch (const std::exception& e) {
+        const std::lock_guard lock(failure_lock);
+        failure = e.what();
+        next = values.size();
+      }
     });
+  threads.clear();
+  if (!failure.empty()) fail(failure);
 }
 
 bool valid_utf8(std::string_view s) {
@@ -322,7 +368,13 @@ int run(const Options& o) {
     if (fresh) values.push_back(Value{std::move(raw), {}, 0, key});
     files.push_back(File{key, it->second});
   }
-  compress_all(values);
+  compress_all(values, o.cache);
+  if (!o.cache.empty()) {
+    std::set<std::string> used;
+    for (const Value& v : values) used.insert(cache_name(v.raw));
+    for (const auto& item : fs::directory_iterator(o.cache))
+      if (item.is_regular_file() && !used.contains(item.path().filename().string())) fs::remove(item.path());
+  }
 
   std::string blob;
   for (Value& v : values) {
