@@ -52,6 +52,15 @@ async function loadedAtlas(options: { width?: number; scheme?: "light" | "dark";
 }
 
 const download = (page: Page) => page.getByRole("button", { name: "Download" });
+const poll = <T,>(fn: () => T | Promise<T>) => expect.poll(fn, { timeout: 20_000, interval: 50 });
+const lineTexts = (page: Page) => page.locator("#report .text-2xl span").allTextContents();
+
+/** The next download; a test that fails first does not leave it rejecting unhandled. */
+function nextDownload(page: Page): Promise<Download> {
+  const saved = page.waitForEvent("download", { timeout: 30_000 });
+  saved.catch(() => {});
+  return saved;
+}
 
 async function save(d: Download): Promise<string> {
   const file = path.join(scratch, `${Date.now()}-${Math.random().toString(36).slice(2)}.pdf`);
@@ -67,7 +76,7 @@ function pdfInfo(file: string) {
     .slice(2)
     .filter((l) => l.trim())
     .map((l) => l.trim().split(/\s+/))
-    .map((c) => ({ page: Number(c[0]), type: c[2], width: Number(c[3]), height: Number(c[4]), enc: c[9] }));
+    .map((c) => ({ page: Number(c[0]), type: c[2], width: Number(c[3]), height: Number(c[4]), enc: c[8] }));
   const text = execFileSync("pdftotext", [file, "-"], { encoding: "utf8" });
   const raw = fs.readFileSync(file).toString("latin1");
   return { pages: Number(field("Pages")), size: field("Page size"), version: field("PDF version"), images, text, raw };
@@ -111,11 +120,11 @@ describe("report export", () => {
   it("saves one A4 portrait page holding one JPEG, named after the location", async () => {
     const page = await loadedAtlas();
     await page.getByPlaceholder("Location").fill("Bangkok");
-    const saved = page.waitForEvent("download");
+    const saved = nextDownload(page);
     await download(page).click();
 
     // Preparing: the print layout is shown and Download is disabled.
-    await expect.poll(() => download(page).isDisabled()).toBe(true);
+    await poll(() => download(page).isDisabled()).toBe(true);
     const report = await page.locator("#report").boundingBox();
     expect(report!.width).toBe(1150);
     expect(await page.getByText("Environment Data").isVisible()).toBe(true);
@@ -128,7 +137,7 @@ describe("report export", () => {
     const file = await save(d);
 
     // Back to idle: the print layout goes, Download comes back.
-    await expect.poll(() => download(page).isEnabled()).toBe(true);
+    await poll(() => download(page).isEnabled()).toBe(true);
     expect(await page.getByText("Environment Data").isVisible()).toBe(false);
 
     const pdf = pdfInfo(file);
@@ -158,10 +167,9 @@ describe("report export", () => {
     await page.getByPlaceholder("Longitude").fill("60");
     const location = '<img src=x onerror="window.__owned=1"> Bang & Kok';
     await page.getByPlaceholder("Location").fill(location);
-    const saved = page.waitForEvent("download");
+    const saved = nextDownload(page);
     await download(page).click();
-    const lines = page.locator("#report .text-2xl");
-    await expect.poll(() => lines.allInnerTexts()).toEqual(["Latitude : 13.76\tLongitude : 100.00", `Location : ${location}`]);
+    await poll(() => lineTexts(page)).toEqual(["Latitude : 13.76", "Longitude : 100.00", `Location : ${location}`]);
     await saved;
     expect(await page.evaluate(() => (window as { __owned?: number }).__owned)).toBeUndefined();
     expect(await page.locator("#report img").count()).toBe(1);
@@ -170,28 +178,26 @@ describe("report export", () => {
   it.each([
     ["12abc", "abc", "12.00", "NaN"],
     ["  -33.8651", "151.2099e0", "-33.87", "151.21"],
-  ])("prints latitude %j as %s and longitude %j as %s", async (latitude, longitude, lat, lon) => {
+  ])("prints latitude %j and longitude %j as %s and %s", async (latitude, longitude, lat, lon) => {
     const page = await loadedAtlas({ latitude, longitude });
-    const saved = page.waitForEvent("download");
+    const saved = nextDownload(page);
     await download(page).click();
-    const lines = page.locator("#report .text-2xl");
-    await expect.poll(() => lines.first().innerText()).toBe(`Latitude : ${lat}\tLongitude : ${lon}`);
+    await poll(() => lineTexts(page)).toEqual([`Latitude : ${lat}`, `Longitude : ${lon}`, "Location : "]);
     await saved;
   });
 
   it("with an empty location names the file _environment.pdf and prints an empty location", async () => {
     const page = await loadedAtlas();
-    const saved = page.waitForEvent("download");
+    const saved = nextDownload(page);
     await download(page).click();
-    await expect.poll(() => page.locator("#report .text-2xl").nth(1).innerText()).toBe("Location :");
-    expect(await page.locator("#report .text-2xl").nth(1).textContent()).toBe("Location : ");
+    await poll(async () => (await lineTexts(page))[2]).toBe("Location : ");
     expect((await saved).suggestedFilename()).toBe("_environment.pdf");
   });
 
   it("keeps the page white in the dark scheme", async () => {
     const page = await loadedAtlas({ scheme: "dark" });
     expect(await page.evaluate(() => document.documentElement.classList.contains("dark"))).toBe(true);
-    const saved = page.waitForEvent("download");
+    const saved = nextDownload(page);
     await download(page).click();
     const file = await save(await saved);
     const png = renderPage(file, 1);
@@ -203,10 +209,10 @@ describe("report export", () => {
 
   it("continues a tall report on a second page (cards stacked in a narrow window)", async () => {
     const page = await loadedAtlas({ width: 700 });
-    const saved = page.waitForEvent("download");
+    const saved = nextDownload(page);
     await download(page).click();
     // The region is 1150 px wide but the cards follow the window width and stack.
-    await expect.poll(() => download(page).isDisabled()).toBe(true);
+    await poll(() => download(page).isDisabled()).toBe(true);
     const cards = await page.locator("#report .rounded-xl").evaluateAll((els) => els.map((e) => e.getBoundingClientRect().toJSON()));
     expect(cards[1].top).toBeGreaterThanOrEqual(cards[0].bottom);
     const height = await page.locator("#report").evaluate((e) => e.getBoundingClientRect().height);
@@ -230,12 +236,15 @@ describe("report export", () => {
     const page = await loadedAtlas();
     let downloads = 0;
     page.on("download", () => downloads++);
-    await download(page).click();
+    // Press and leave in one step, well inside the 500 ms wait even on a busy machine.
     await page.evaluate(() => {
-      history.pushState({}, "", "/info");
-      dispatchEvent(new PopStateEvent("popstate"));
+      [...document.querySelectorAll("button")].find((b) => b.textContent === "Download")!.click();
+      setTimeout(() => {
+        history.pushState({}, "", "/info");
+        dispatchEvent(new PopStateEvent("popstate"));
+      }, 50);
     });
-    await expect.poll(() => logs.some((l) => l.includes("Unable to get the target element."))).toBe(true);
+    await poll(() => logs.some((l) => l.includes("Unable to get the target element."))).toBe(true);
     await page.waitForTimeout(1000);
     expect(downloads).toBe(0);
     expect(logs.filter((l) => l.startsWith("pageerror") || l.includes("Error generating PDF"))).toEqual([]);

@@ -1,6 +1,8 @@
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 
-export const repoRoot = path.resolve(__dirname, "../..");
+// From the module URL so plain ES-module runs (tsx, benchmarks) work as well as vitest.
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 
 // The dist the browser tests serve: the test build made by the README's test
 // command, whose service addresses point at the local stand-ins below.
