@@ -1,0 +1,196 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import type { AddressInfo } from "node:net";
+import { Driver, type Session } from "../support/webdriver";
+import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
+import { sleep, startDesktop, waitFor, X, type Desktop } from "../support/xvfb";
+
+// The bridge of the real host, driven through WebDriver on the automation
+// build: what the page can and cannot reach, and what stays after a restart.
+
+let desktop: Desktop;
+let x: X;
+let driver: Driver;
+let session: Session;
+
+const MISSING_KEY = "bridge: dropped a message that arrived without the invoke key";
+const WRONG_KEY = "bridge: dropped a message that arrived with a wrong invoke key";
+const UNREADABLE = "bridge: dropped an unreadable message (not a request object)";
+
+beforeAll(async () => {
+  desktop = await startDesktop();
+  x = new X(desktop.env);
+  driver = await Driver.start(desktop.env);
+  session = await driver.session(testBinary);
+  await session.waitFor('button[aria-label="Close"]');
+});
+
+afterAll(async () => {
+  await session?.close();
+  await driver?.stop();
+  await desktop?.stop();
+});
+
+async function mainWindow(): Promise<string> {
+  return waitFor("the window", async () => (await x.windowsNamedAny(WINDOW_TITLE))[0]);
+}
+
+function count(text: string, line: string): number {
+  return text.split("\n").filter((l) => l.includes(line)).length;
+}
+
+describe("requests the host drops", () => {
+  // Each posts a minimise request straight into the native channel; none may
+  // be answered or change the window, and each leaves exactly one line.
+  const cases: [string, string, string][] = [
+    ["without the key", "withoutKey", MISSING_KEY],
+    ["with a wrong key", "wrongKey", WRONG_KEY],
+    ["with a key of the right form that is not this run's", "otherRunKey", WRONG_KEY],
+    ["that is not JSON", "notJson", UNREADABLE],
+    ["that is not text", "notText", UNREADABLE],
+  ];
+
+  it.each(cases)("a request %s gets no reply and changes nothing", async (_what, kind, line) => {
+    const id = await mainWindow();
+    const before = driver.log();
+    const result = await session.executeAsync<{ settled: string | null; callbacksLeft: boolean }>(
+      `
+      const [kind, done] = arguments;
+      let settled = null;
+      const ok = window.transformCallback(() => (settled = "resolved"), true);
+      const err = window.transformCallback((e) => (settled = "rejected: " + e), true);
+      const request = { cmd: "hostApi", callback: ok, error: err, __hostModule: "Window",
+        message: { cmd: "manage", data: { label: "main", cmd: { type: "minimize" } } } };
+      if (kind === "wrongKey") request.__HOST_INVOKE_KEY__ = "wrong";
+      if (kind === "otherRunKey") request.__HOST_INVOKE_KEY__ = "rr)5Mq%+ZQ1Ok]zSKI5e";
+      if (kind === "notJson") window.ipc.postMessage("{" + JSON.stringify(request));
+      else if (kind === "notText") window.webkit.messageHandlers.ipc.postMessage(request);
+      else window.ipc.postMessage(JSON.stringify(request));
+      setTimeout(() => done({ settled, callbacksLeft: ("_" + ok) in window && ("_" + err) in window }), 1500);
+      `,
+      kind,
+    );
+    expect(result).toEqual({ settled: null, callbacksLeft: true });
+    expect(await x.isMinimized(id)).toBe(false);
+    const added = driver.log().slice(before.length);
+    expect(count(added, line)).toBe(1);
+    expect(count(added, "bridge:")).toBe(1);
+  });
+
+  it("answers a request for a window that does not exist on the error callback, changing nothing", async () => {
+    const id = await mainWindow();
+    const outcome = await session.executeAsync<string>(`
+      const done = arguments[0];
+      window.__HOST_INVOKE__("hostApi", { __hostModule: "Window",
+        message: { cmd: "manage", data: { label: "settings", cmd: { type: "close" } } } })
+        .then((v) => done("resolved " + JSON.stringify(v)), (e) => done("rejected " + e));
+    `);
+    expect(outcome).toBe("rejected Window not found: settings");
+    expect(await x.isMinimized(id)).toBe(false);
+  });
+
+  it("answers an unknown operation on the error callback", async () => {
+    const outcome = await session.executeAsync<string>(`
+      const done = arguments[0];
+      window.__HOST_INVOKE__("hostApi", { __hostModule: "Window",
+        message: { cmd: "manage", data: { label: "main", cmd: { type: "setFullscreen" } } } })
+        .then((v) => done("resolved " + JSON.stringify(v)), (e) => done("rejected " + e));
+    `);
+    expect(outcome).toBe('rejected Unknown window operation "setFullscreen"');
+  });
+
+  it("answers null for a window operation carried out", async () => {
+    const id = await mainWindow();
+    const outcome = await session.executeAsync<string>(`
+      const done = arguments[0];
+      window.__HOST_INVOKE__("hostApi", { __hostModule: "Window",
+        message: { cmd: "manage", data: { label: "main", cmd: { type: "toggleMaximize" } } } })
+        .then((v) => done("resolved " + JSON.stringify(v)), (e) => done("rejected " + e));
+    `);
+    expect(outcome).toBe("resolved null");
+    await waitFor("maximised", () => x.isMaximized(id));
+    await session.executeAsync(`
+      const done = arguments[0];
+      window.__HOST_INVOKE__("hostApi", { __hostModule: "Window",
+        message: { cmd: "manage", data: { cmd: { type: "toggleMaximize" } } } }).then(done, done);
+    `);
+    await waitFor("restored", async () => !(await x.isMaximized(id)));
+  });
+});
+
+describe("what the page sees of the bridge", () => {
+  it("keeps the key out of reach and the entry points read-only", async () => {
+    const facts = await session.execute<Record<string, unknown>>(`
+      const seen = {};
+      const request = { cmd: "probe" };
+      let posted = null;
+      const original = window.__HOST_POST_MESSAGE__;
+      seen.ipcFrozen = Object.isFrozen(window.ipc);
+      seen.ipcIsFunction = typeof window.ipc.postMessage === "function";
+      seen.ipcFrozenFn = Object.isFrozen(window.__HOST_IPC__);
+      window.__HOST_IPC__ = () => {};
+      seen.ipcReplaced = window.__HOST_IPC__.toString().includes("() => {}");
+      seen.ipcDescriptor = Object.getOwnPropertyDescriptor(window, "__HOST_IPC__").writable;
+      seen.metadata = JSON.stringify(window.__HOST_METADATA__);
+      seen.metadataFrozen = Object.isFrozen(window.__HOST_METADATA__) && Object.isFrozen(window.__HOST_METADATA__.__currentWindow);
+      // The caller's object is not where the key goes.
+      window.__HOST_IPC__(request);
+      seen.keyOnCaller = "__HOST_INVOKE_KEY__" in request;
+      return seen;
+    `);
+    expect(facts).toMatchObject({
+      ipcFrozen: true,
+      ipcIsFunction: true,
+      ipcFrozenFn: true,
+      ipcReplaced: false,
+      ipcDescriptor: false,
+      metadata: '{"__windows":[{"label":"main"}],"__currentWindow":{"label":"main"}}',
+      metadataFrozen: true,
+      keyOnCaller: false,
+    });
+  });
+
+  it("gives a page of another origin no bridge, and drops what it posts", async () => {
+    const server = http.createServer((_req, res) => {
+      res.writeHead(200, { "Content-Type": "text/html" });
+      res.end("<!doctype html><title>remote</title><p id=remote>remote page</p>");
+    });
+    await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const { port } = server.address() as AddressInfo;
+    try {
+      await session.navigate(`http://127.0.0.1:${port}/`);
+      await session.waitFor("#remote");
+      const globals = await session.execute<Record<string, string>>(`
+        return { ipc: typeof window.__HOST_IPC__, meta: typeof window.__HOST_METADATA__, post: typeof window.__HOST_POST_MESSAGE__,
+                 invoke: typeof window.__HOST_INVOKE__, channel: typeof window.webkit.messageHandlers.ipc };
+      `);
+      expect(globals).toEqual({ ipc: "undefined", meta: "undefined", post: "undefined", invoke: "undefined", channel: "object" });
+      const before = driver.log();
+      await session.execute(`
+        window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({ cmd: "hostApi", callback: 1, error: 2,
+          __hostModule: "Window", message: { cmd: "manage", data: { cmd: { type: "close" } } } }));
+      `);
+      await waitFor("the drop line", async () => count(driver.log().slice(before.length), MISSING_KEY) === 1);
+      expect(await x.windowsNamedAny(WINDOW_TITLE)).toHaveLength(1);
+    } finally {
+      server.close();
+      await session.navigate("kovaplan://localhost/");
+      await session.waitFor('button[aria-label="Close"]');
+    }
+  });
+});
+
+describe("the profile folder", () => {
+  it("keeps local storage across a restart, in the user's data folder", async () => {
+    await session.execute(`localStorage.setItem("host-test", "kept " + location.origin);`);
+    await session.close();
+    await sleep(1000);
+    const profile = path.join(desktop.dataHome, "com.kovaplan.dose");
+    expect(fs.existsSync(profile)).toBe(true);
+    session = await driver.session(testBinary);
+    await session.waitFor('button[aria-label="Close"]');
+    expect(await session.execute(`return localStorage.getItem("host-test");`)).toBe("kept kovaplan://localhost");
+  });
+});
