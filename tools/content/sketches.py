@@ -264,12 +264,14 @@ def outdoor_panel(c, box):
             c.d.ellipse((gx + pad + 12 * c.u, gy + pad + 10 * c.u, gx + pad + 12 * c.u + 2 * ir,
                          gy + pad + 10 * c.u + 2 * ir), fill=color)
         low = ch < 84 * c.u  # a low tile: the value sits on the name's line
-        label = {"Temperature": "Temp.", "Irradiance": "Sun"}.get(name, name) if low else name
+        narrow = cw < 175 * c.u
+        label = {"Temperature": "Temp.", "Irradiance": "Sun"}.get(name, name) if low or narrow else name
         c.text((gx + pad + 20 * c.u + 2 * ir, gy + pad + 10 * c.u + ir), label, 11, fill=c.t["muted"], anchor="lm")
         if low:
             c.text((gx + cw - pad - 12 * c.u, gy + pad + 10 * c.u + ir), value, 15, bold=True, anchor="rm")
         else:
-            c.text((gx + pad + 12 * c.u, gy + ch - pad - 12 * c.u), value, 20, bold=True, anchor="ld")
+            size = min(20, (cw - 2 * pad - 20 * c.u) / c.u / (0.62 * len(value)))  # fit the tile's width
+            c.text((gx + pad + 12 * c.u, gy + ch - pad - 12 * c.u), value, size, bold=True, anchor="ld")
 
 
 def note_panel(c, box, lines):
