@@ -25,6 +25,8 @@ const server = await serveDist(distDir);
 const fake = await startFakeSolar();
 const browser = await launchChromium();
 const context = await browser.newContext({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
+// tsx keeps function names with a helper that functions sent to the page expect.
+await context.addInitScript("window.__name = (f) => f;");
 const page: Page = await context.newPage();
 page.on("pageerror", (e) => console.error("page error:", e.message));
 
