@@ -1,7 +1,10 @@
 #include "platform/gtk/downloads.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 
@@ -11,6 +14,43 @@ namespace kovaplan {
 namespace {
 
 constexpr const char* kDestinationKey = "kovaplan-destination";
+constexpr const char* kBundleKey = "kovaplan-from-bundle";
+constexpr const char* kHandledKey = "kovaplan-handled";
+
+const char* request_uri(WebKitDownload* download) {
+  WebKitURIRequest* request = webkit_download_get_request(download);
+  return request ? webkit_uri_request_get_uri(request) : nullptr;
+}
+
+// Last path segment of an address, percent-decoded: the name when the page
+// gave none.
+std::string name_from_uri(const char* uri) {
+  if (!uri) return "";
+  std::string text(uri);
+  text = text.substr(0, text.find_first_of("?#"));
+  const auto slash = text.rfind('/');
+  std::string segment = slash == std::string::npos ? text : text.substr(slash + 1);
+  g_autofree char* decoded = g_uri_unescape_string(segment.c_str(), nullptr);
+  return decoded ? decoded : segment;
+}
+
+// Creates the file itself, so an existing one is never replaced.
+bool write_new_file(const std::string& path, const std::string& body) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t written = 0;
+  while (written < body.size()) {
+    const ssize_t n = ::write(fd, body.data() + written, body.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      ::unlink(path.c_str());
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return ::close(fd) == 0;
+}
 
 bool exists_on_disk(const std::filesystem::path& path) {
   struct stat st {};
@@ -27,23 +67,57 @@ std::string downloads_directory() {
 }
 
 void DownloadFolder::track(WebKitDownload* download) {
+  const char* uri = request_uri(download);
+  if (uri && g_str_has_prefix(uri, (bundle_origin_ + "/").c_str())) {
+    g_object_set_data(G_OBJECT(download), kBundleKey, GINT_TO_POINTER(1));
+  }
   g_signal_connect(download, "decide-destination", G_CALLBACK(&DownloadFolder::on_decide_destination), this);
   g_signal_connect(download, "finished", G_CALLBACK(&DownloadFolder::on_done), this);
   g_signal_connect(download, "failed", G_CALLBACK(&DownloadFolder::on_failed), this);
 }
 
+std::string DownloadFolder::reserve(const std::string& suggested) {
+  const std::string name = safe_download_name(suggested);
+  return free_download_path(downloads_directory(), name, [&](const std::filesystem::path& p) {
+           return exists_on_disk(p) || in_progress_.count(p.string()) > 0;
+         })
+      .string();
+}
+
+void DownloadFolder::save_from_bundle(WebKitDownload* download, const std::string& suggested) {
+  if (g_object_get_data(G_OBJECT(download), kHandledKey)) return;
+  g_object_set_data(G_OBJECT(download), kHandledKey, GINT_TO_POINTER(1));
+  const char* uri = request_uri(download);
+  const auto body = serve_(uri ? uri : "");
+  if (!body) {
+    std::cerr << "download failed: nothing in the bundle answers " << (uri ? uri : "") << std::endl;
+    return;
+  }
+  const std::string name = suggested.empty() ? name_from_uri(uri) : suggested;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string path = reserve(name);
+    if (write_new_file(path, *body)) return;
+    if (errno != EEXIST) {
+      std::cerr << "download failed: cannot write " << path << ": " << g_strerror(errno) << std::endl;
+      return;
+    }
+  }
+}
+
 gboolean DownloadFolder::on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self_ptr) {
   auto* self = static_cast<DownloadFolder*>(self_ptr);
-  const std::string name = safe_download_name(suggested ? suggested : "");
-  const auto path = free_download_path(downloads_directory(), name, [&](const std::filesystem::path& p) {
-    return exists_on_disk(p) || self->in_progress_.count(p.string()) > 0;
-  });
+  if (g_object_get_data(G_OBJECT(download), kBundleKey)) {
+    self->save_from_bundle(download, suggested ? suggested : "");
+    webkit_download_cancel(download);
+    return TRUE;
+  }
+  const std::string path = self->reserve(suggested ? suggested : "");
   g_autofree char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
   if (!uri) {
     webkit_download_cancel(download);
     return TRUE;
   }
-  self->in_progress_.insert(path.string());
+  self->in_progress_.insert(path);
   g_object_set_data_full(G_OBJECT(download), kDestinationKey, g_strdup(path.c_str()), g_free);
   webkit_download_set_allow_overwrite(download, FALSE);
   webkit_download_set_destination(download, uri);
@@ -61,8 +135,16 @@ void DownloadFolder::on_done(WebKitDownload* download, gpointer self_ptr) {
 }
 
 void DownloadFolder::on_failed(WebKitDownload* download, GError* error, gpointer self_ptr) {
-  std::cerr << "download failed: " << (error ? error->message : "unknown error") << std::endl;
-  static_cast<DownloadFolder*>(self_ptr)->release(download);
+  auto* self = static_cast<DownloadFolder*>(self_ptr);
+  if (g_object_get_data(G_OBJECT(download), kBundleKey)) {
+    // WebKit gave up on the bundle address before asking for a name.
+    self->save_from_bundle(download, "");
+    return;
+  }
+  if (!g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
+    std::cerr << "download failed: " << (error ? error->message : "unknown error") << std::endl;
+  }
+  self->release(download);
 }
 
 }  // namespace kovaplan

@@ -3,6 +3,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -10,6 +12,10 @@ namespace kovaplan {
 
 class DownloadFolder {
  public:
+  // `serve` answers bundle addresses, which WebKit's own downloader cannot
+  // fetch (the bundle scheme lives in this process): those are written here.
+  explicit DownloadFolder(std::string bundle_origin, std::function<std::optional<std::string>(const std::string&)> serve)
+      : bundle_origin_(std::move(bundle_origin)), serve_(std::move(serve)) {}
   void track(WebKitDownload* download);
 
  private:
@@ -17,6 +23,11 @@ class DownloadFolder {
   static void on_done(WebKitDownload* download, gpointer self);
   static void on_failed(WebKitDownload* download, GError* error, gpointer self);
   void release(WebKitDownload* download);
+  std::string reserve(const std::string& suggested);
+  void save_from_bundle(WebKitDownload* download, const std::string& suggested);
+
+  std::string bundle_origin_;
+  std::function<std::optional<std::string>(const std::string&)> serve_;
 
   // Destinations of downloads still running: taken although not on disk yet.
   std::set<std::string> in_progress_;

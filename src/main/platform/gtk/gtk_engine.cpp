@@ -9,6 +9,7 @@
 #include <iostream>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "bridge/page_bridge.h"
@@ -66,7 +67,14 @@ bool opens_in_system_browser(const char* uri) {
 class GtkEngine final : public Engine {
  public:
   GtkEngine(const AppContext& context, const std::string& run_key, const StartOptions& options)
-      : context_(context), options_(options) {
+      : context_(context),
+        options_(options),
+        downloads_(std::string(context.bundle_origin), [&context](const std::string& url) -> std::optional<std::string> {
+          std::ostringstream ignored;  // a download names a real file; no fallback line
+          auto response = context.serve_asset(url, ignored);
+          if (!response) return std::nullopt;
+          return std::move(response->body);
+        }) {
     GError* error = nullptr;
     // No command line reaches GTK: the program takes none of its own.
     if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) {

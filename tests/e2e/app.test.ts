@@ -1,0 +1,318 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import fs from "node:fs";
+import path from "node:path";
+import { Driver, type Session } from "../support/webdriver";
+import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
+import { distDir } from "../support/paths";
+import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
+import { startReportTool, type ReportToolServer } from "../support/report-tool-server";
+import { sleep, startDesktop, waitFor, X, type Desktop } from "../support/xvfb";
+
+// The whole program end to end: the automation build of kovaplan in a real
+// window under Xvfb with openbox, driven through WebKitWebDriver, with HOME
+// and the XDG folders in a temporary directory.
+
+let desktop: Desktop;
+let x: X;
+let driver: Driver;
+let session: Session;
+
+const ORIGIN = "kovaplan://localhost";
+
+beforeAll(async () => {
+  desktop = await startDesktop();
+  x = new X(desktop.env);
+  // A stand-in system browser: records every address it is asked to open.
+  installFakeBrowser(desktop);
+  driver = await Driver.start(desktop.env);
+  session = await openSession();
+});
+
+afterAll(async () => {
+  await session?.close();
+  await driver?.stop();
+  await desktop?.stop();
+});
+
+async function openSession(): Promise<Session> {
+  const s = await driver.session(testBinary);
+  await s.waitFor('button[aria-label="Close"]', 60_000);
+  return s;
+}
+
+async function restart(): Promise<void> {
+  await session.close();
+  await waitFor("the window to go", async () => (await x.windowsNamedAny(WINDOW_TITLE)).length === 0);
+  session = await openSession();
+}
+
+async function go(pathname: string): Promise<void> {
+  await session.navigate(ORIGIN + pathname);
+  await session.waitFor('button[aria-label="Close"]');
+}
+
+async function screenName(): Promise<string | null> {
+  return session.execute<string | null>(`
+    const all = [...document.querySelectorAll("[data-screen]")];
+    return all.length ? all[all.length - 1].getAttribute("data-screen") : null;`);
+}
+
+async function byText(tag: string, text: string) {
+  return waitFor(`${tag} "${text}"`, async () => {
+    const found = await session.byXPath(`//${tag}[normalize-space(.)="${text}" or starts-with(normalize-space(.), "${text} ")]`);
+    return found[0];
+  });
+}
+
+function installFakeBrowser(d: Desktop): void {
+  const apps = path.join(d.dataHome, "applications");
+  fs.mkdirSync(apps, { recursive: true });
+  const record = path.join(d.home, "opened-urls.txt");
+  const script = path.join(d.home, "fake-browser.sh");
+  fs.writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${record}'\n`, { mode: 0o755 });
+  fs.writeFileSync(
+    path.join(apps, "fake-browser.desktop"),
+    `[Desktop Entry]\nType=Application\nName=Fake browser\nExec=${script} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n`,
+  );
+  fs.mkdirSync(d.env.XDG_CONFIG_HOME!, { recursive: true });
+  fs.writeFileSync(
+    path.join(d.env.XDG_CONFIG_HOME!, "mimeapps.list"),
+    "[Default Applications]\nx-scheme-handler/http=fake-browser.desktop\nx-scheme-handler/https=fake-browser.desktop\nx-scheme-handler/mailto=fake-browser.desktop\n",
+  );
+}
+
+function openedUrls(): string[] {
+  const file = path.join(desktop.home, "opened-urls.txt");
+  return fs.existsSync(file) ? fs.readFileSync(file, "utf8").split("\n").filter(Boolean) : [];
+}
+
+function downloaded(name: string): Promise<Buffer> {
+  const file = path.join(desktop.downloads, name);
+  return waitFor(`${name} in Downloads`, async () => {
+    if (!fs.existsSync(file)) return undefined;
+    const a = fs.statSync(file).size;
+    await sleep(300);
+    const b = fs.statSync(file).size;
+    return a > 0 && a === b ? fs.readFileSync(file) : undefined;
+  }, 60_000, 250);
+}
+
+describe("start and navigation", () => {
+  it("opens on the project workspace at /", async () => {
+    expect(await session.currentUrl()).toBe(`${ORIGIN}/`);
+    expect(await screenName()).toBe("project-workspace");
+    expect(await session.execute("return document.title")).toBe("Kovaplan");
+  });
+
+  it("reaches every screen from the menu bar", async () => {
+    const routes: [string | null, string, string, string][] = [
+      ["Database", "PV module", "/database/PV", "pv-module"],
+      ["Database", "Inverter", "/database/Inverter", "inverter"],
+      ["Database", "GEO site", "/database/map", "site-map"],
+      ["Tools", "Atlas", "/tools/atlas", "atlas"],
+      ["Tools", "Report", "/tools/loss", "report-tool"],
+      [null, "About", "/info", "about"],
+      ["File", "New Project", "/new", "grid-tie"],
+    ];
+    for (const [menu, item, pathname, screen] of routes) {
+      if (menu) {
+        await (await byText("button", menu)).click();
+        await (await byText("*[@role='menuitem']", item)).click();
+      } else {
+        await (await byText("button", item)).click();
+      }
+      await waitFor(`${pathname}`, async () => (await session.currentUrl()) === ORIGIN + pathname);
+      await waitFor(`the ${screen} screen`, async () => (await screenName()) === screen);
+    }
+  });
+});
+
+describe("state kept by the web view's profile", () => {
+  it("keeps the theme toggle's choice across a restart of the program", async () => {
+    await go("/");
+    const isDark = () => session.execute<boolean>(`return document.documentElement.classList.contains("dark")`);
+    const stored = () => session.execute<string | null>(`return localStorage.getItem("theme")`);
+    const toggle = await session.find("header button:not([aria-label])");
+    // From the first start's "system", a press chooses light, the next dark.
+    await toggle.click();
+    await waitFor("light chosen", async () => (await stored()) === "light");
+    expect(await isDark()).toBe(false);
+    await toggle.click();
+    await waitFor("dark chosen", async () => (await stored()) === "dark");
+    expect(await isDark()).toBe(true);
+
+    await restart();
+    expect(await stored()).toBe("dark");
+    expect(await isDark()).toBe(true);
+    await (await session.find("header button:not([aria-label])")).click();
+    await waitFor("light again", async () => (await stored()) === "light");
+  });
+});
+
+describe("the Atlas and its report", () => {
+  let solar: FakeSolar;
+  beforeAll(async () => {
+    solar = await startFakeSolar();
+  });
+  afterAll(async () => {
+    await solar?.close();
+  });
+
+  it("fills the charts and the table from the solar service, and saves the report into Downloads without overwriting", async () => {
+    await go("/tools/atlas");
+    await (await session.find('input[aria-label="Latitude"]')).sendKeys("13.75");
+    await (await session.find('input[aria-label="Longitude"]')).sendKeys("100.5");
+    await (await byText("button", "Search")).click();
+    await waitFor("the table", async () => (await session.findAll("table tbody tr")).length >= 12);
+    expect(solar.requests.map((r) => r.loc)).toContain("13.75,100.5");
+    const bars = await session.execute<number>(`return document.querySelectorAll(".recharts-bar-rectangle, .recharts-rectangle").length`);
+    expect(bars).toBeGreaterThanOrEqual(24);
+
+    const location = await session.find('input[aria-label="Location"]');
+    await location.sendKeys("Bangkok");
+    const download = await byText("button", "Download");
+    await waitFor("Download enabled", async () => (await download.attribute("disabled")) === null);
+    await download.click();
+    const first = await downloaded("Bangkok_environment.pdf");
+    expect(first.subarray(0, 5).toString()).toBe("%PDF-");
+
+    await waitFor("Download enabled again", async () => (await download.attribute("disabled")) === null);
+    await download.click();
+    const second = await downloaded("Bangkok_environment (1).pdf");
+    expect(second.subarray(0, 5).toString()).toBe("%PDF-");
+    expect(fs.readFileSync(path.join(desktop.downloads, "Bangkok_environment.pdf")).equals(first)).toBe(true);
+
+    await location.clear();
+    await location.sendKeys("../x/y");
+    await waitFor("Download enabled again", async () => (await download.attribute("disabled")) === null);
+    const listed = new Set(fs.readdirSync(desktop.downloads));
+    await download.click();
+    const added = await waitFor("the third report", async () => {
+      const now = fs.readdirSync(desktop.downloads).filter((n) => !listed.has(n) && !n.endsWith(".wkdownload"));
+      return now.length === 1 ? now[0] : undefined;
+    }, 60_000);
+    expect(added).toMatch(/_environment\.pdf$/);
+    expect(added).not.toMatch(/[/\\]|^\./);
+    await downloaded(added);
+    expect(fs.existsSync(path.join(desktop.home, "x"))).toBe(false);
+    expect(fs.existsSync(path.join(path.dirname(desktop.downloads), "x"))).toBe(false);
+  });
+});
+
+describe("About and the report tool", () => {
+  it('saves "gh.apk" from the About page\'s "Android(.apk)" link', async () => {
+    await go("/info");
+    await (await byText("a", "Android(.apk)")).click();
+    const apk = await downloaded("gh.apk");
+    const expected = fs.readFileSync(path.join(distDir, "app/gh.apk"));
+    expect(apk.length).toBe(expected.length);
+    expect(apk.equals(expected)).toBe(true);
+  });
+
+  it("gives the embedded report tool no __HOST_IPC__", async () => {
+    const tool: ReportToolServer = await startReportTool();
+    try {
+      await go("/tools/loss");
+      const frame = await session.waitFor("iframe");
+      await waitFor("the tool page", async () => {
+        await session.call("POST", "/frame", { id: frame.toJSON() });
+        const ready = await session.execute<string>("return document.readyState + ' ' + location.href").catch(() => "");
+        await session.call("POST", "/frame/parent", {});
+        return ready.startsWith("complete http://127.0.0.1");
+      });
+      await session.call("POST", "/frame", { id: frame.toJSON() });
+      const globals = await session.execute<Record<string, string>>(`
+        return { ipc: typeof window.__HOST_IPC__, meta: typeof window.__HOST_METADATA__,
+                 invoke: typeof window.__HOST_INVOKE__, post: typeof window.__HOST_POST_MESSAGE__ };`);
+      await session.call("POST", "/frame/parent", {});
+      expect(globals).toEqual({ ipc: "undefined", meta: "undefined", invoke: "undefined", post: "undefined" });
+      expect(await session.execute("return typeof window.__HOST_IPC__")).toBe("function");
+    } finally {
+      await tool.close();
+    }
+  });
+});
+
+describe("links, drops and reloads", () => {
+  it("sends links that open a new browsing context to the system browser, only for web and mail addresses", async () => {
+    await go("/");
+    const before = openedUrls().length;
+    const hrefs = ["https://globalsolaratlas.info/map", "mailto:team@example.com", "file:///etc/hostname", "http://127.0.0.1:9/x"];
+    // Real clicks (user gestures) on links that open a new browsing context.
+    for (const [i, href] of hrefs.entries()) {
+      await session.execute(`
+        const a = document.createElement("a");
+        a.href = arguments[0]; a.target = "_blank"; a.id = "outside-" + arguments[1]; a.textContent = "link " + arguments[1];
+        a.style.cssText = "position:fixed;left:200px;top:300px;z-index:99999;font-size:30px;background:white";
+        document.body.appendChild(a);`, href, i);
+      await (await session.find(`#outside-${i}`)).click();
+      await sleep(500);
+      await session.execute(`document.getElementById("outside-" + arguments[0]).remove()`, i);
+    }
+    await waitFor("the browser calls", async () => openedUrls().length - before >= 3);
+    await sleep(1000);
+    expect(openedUrls().slice(before).sort()).toEqual(
+      ["http://127.0.0.1:9/x", "https://globalsolaratlas.info/map", "mailto:team@example.com"].sort(),
+    );
+    expect(await session.currentUrl()).toBe(`${ORIGIN}/`);
+    expect(await x.windowsNamedAny(WINDOW_TITLE)).toHaveLength(1);
+  });
+
+  it("never navigates the window to a local file (as a dropped file would)", async () => {
+    await go("/");
+    await session.execute(`location.href = "file:///etc/hostname";`);
+    await sleep(1500);
+    expect(await session.currentUrl()).toBe(`${ORIGIN}/`);
+    expect(await session.execute(`return !!document.querySelector('button[aria-label="Close"]')`)).toBe(true);
+  });
+
+  it("writes the console warning and nothing else when the page reloads between a request and its reply", async () => {
+    await go("/");
+    const id = (await x.windowsNamedAny(WINDOW_TITLE))[0];
+    const before = driver.log();
+    // The request leaves while the old document is being replaced, so its
+    // reply can only reach the new one, where its callbacks do not exist.
+    const ids = await session.execute<number[]>(`
+      const ok = window.transformCallback(() => {}, true);
+      const err = window.transformCallback(() => {}, true);
+      window.addEventListener("pagehide", () => {
+        window.__HOST_IPC__({ cmd: "hostApi", callback: ok, error: err, __hostModule: "Window",
+          message: { cmd: "manage", data: { label: "main", cmd: { type: "toggleMaximize" } } } });
+      });
+      return [ok, err];`);
+    await session.refresh();
+    await session.waitFor('button[aria-label="Close"]');
+    const warning = await waitFor("the warning", async () =>
+      driver.log().slice(before.length).split("\n").find((l) => l.includes(`callback id ${ids[0]}`)),
+    );
+    expect(warning).toContain("CONSOLE");
+    expect(warning).toContain(
+      `Couldn't find callback id ${ids[0]} in window. This happens when the page is reloaded while the host is still carrying out an asynchronous operation.`,
+    );
+    const added = driver.log().slice(before.length);
+    expect(added).not.toMatch(/CONSOLE JS ERROR|bridge: dropped/);
+    // The operation itself was carried out; the new page is intact.
+    await waitFor("maximised", () => x.isMaximized(id));
+    expect(await session.execute(`return !!document.querySelector('button[aria-label="Close"]')`)).toBe(true);
+    await (await session.find('button[aria-label="Maximize"]')).click();
+    await waitFor("restored", async () => !(await x.isMaximized(id)));
+  });
+});
+
+describe("the window buttons", () => {
+  it("minimise, maximise, restore and finally close the real window", async () => {
+    await go("/");
+    const id = (await x.windowsNamedAny(WINDOW_TITLE))[0];
+    await (await session.find('button[aria-label="Maximize"]')).click();
+    await waitFor("maximised", () => x.isMaximized(id));
+    await (await session.find('button[aria-label="Maximize"]')).click();
+    await waitFor("restored", async () => !(await x.isMaximized(id)));
+    await (await session.find('button[aria-label="Minimize"]')).click();
+    await waitFor("minimised", () => x.isMinimized(id));
+    await x.activate(id);
+    await waitFor("shown again", async () => !(await x.isMinimized(id)));
+    await (await session.find('button[aria-label="Close"]')).click();
+    await waitFor("the window to close", async () => (await x.windowsNamedAny(WINDOW_TITLE)).length === 0);
+    session = await openSession(); // for afterAll
+  });
+});
