@@ -290,9 +290,13 @@ std::string c_escaped(std::string_view text) {
 }
 
 std::string thousands(std::size_t v) {
-  std::string digits = std::to_string(v);
-  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
-  return digits;
+  const std::string digits = std::to_string(v);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
 }
 
 std::string generate_cpp(const Options& o, const std::vector<File>& files, const std::vector<Value>& values,
@@ -383,8 +387,15 @@ int run(const Options& o) {
   }
   const PerfectHash ph = place(files);
 
-  std::string symbol = o.function;
-  for (std::size_t p; (p = symbol.find("::")) != std::string::npos;) symbol.replace(p, 2, "_");
+  std::string symbol;
+  for (std::size_t i = 0; i < o.function.size(); ++i) {
+    if (o.function.compare(i, 2, "::") == 0) {
+      symbol += '_';
+      ++i;
+    } else {
+      symbol += o.function[i];
+    }
+  }
   symbol += "_blob";
 
   if (!o.blob.empty()) write_file(o.blob, blob);
