@@ -237,7 +237,7 @@ describe("links, drops and reloads", () => {
   it("sends links that open a new browsing context to the system browser, only for web and mail addresses", async () => {
     await go("/");
     const before = openedUrls().length;
-    const hrefs = ["https://globalsolaratlas.info/map", "mailto:team@example.com", "file:///etc/hostname", "http://127.0.0.1:9/x"];
+    const hrefs = ["https://globalsolaratlas.info/map", "mailto:team@example.com", "file:///etc/hostname", "http://example.org/page"];
     // Real clicks (user gestures) on links that open a new browsing context.
     for (const [i, href] of hrefs.entries()) {
       await session.execute(`
@@ -249,10 +249,10 @@ describe("links, drops and reloads", () => {
       await sleep(500);
       await session.execute(`document.getElementById("outside-" + arguments[0]).remove()`, i);
     }
-    await waitFor("the browser calls", async () => openedUrls().length - before >= 3);
+    await waitFor("the browser calls", async () => openedUrls().length - before >= 3).catch(() => undefined);
     await sleep(1000);
     expect(openedUrls().slice(before).sort()).toEqual(
-      ["http://127.0.0.1:9/x", "https://globalsolaratlas.info/map", "mailto:team@example.com"].sort(),
+      ["http://example.org/page", "https://globalsolaratlas.info/map", "mailto:team@example.com"].sort(),
     );
     expect(await session.currentUrl()).toBe(`${ORIGIN}/`);
     expect(await x.windowsNamedAny(WINDOW_TITLE)).toHaveLength(1);
@@ -311,8 +311,10 @@ describe("the window buttons", () => {
     await waitFor("minimised", () => x.isMinimized(id));
     await x.activate(id);
     await waitFor("shown again", async () => !(await x.isMinimized(id)));
-    await (await session.find('button[aria-label="Close"]')).click();
+    // The program ends under the driver's click, which then reports an error.
+    await (await session.find('button[aria-label="Close"]')).click().catch(() => undefined);
     await waitFor("the window to close", async () => (await x.windowsNamedAny(WINDOW_TITLE)).length === 0);
+    await session.close();
     session = await openSession(); // for afterAll
   });
 });
