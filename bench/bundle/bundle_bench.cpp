@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bundle/asset_request.h"
@@ -120,7 +121,17 @@ int main(int argc, char** argv) {
   add(benchmark::RegisterBenchmark("table_decode/entry_page", table_decode, &page));
   add(benchmark::RegisterBenchmark("bare_decode/entry_page", bare_decode, &page));
 
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the four benchmarks run shuffled, so that a busy spell of
+  // the machine does not fall on one side of a comparison only.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  if (std::none_of(args.begin(), args.end(), [](const char* a) {
+        return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+      }))
+    args.insert(args.begin() + 1, interleave.data());
+  int arg_count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&arg_count, args.data());
   Collector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
