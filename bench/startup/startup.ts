@@ -1,0 +1,219 @@
+// Start-up time and idle memory of kovaplan beside WebKitGTK's MiniBrowser and
+// Chromium's app mode on the same dist, each under its own Xvfb.
+//
+//   npx tsx bench/startup/startup.ts [--runs N] [--idle SECONDS] [--only kovaplan,minibrowser,chromium]
+//
+// Environment: KOVAPLAN_BIN (default build/kovaplan), KOVAPLAN_DIST (default
+// build/dist, the dist packed into that binary), and KOVAPLAN_ENV_<NAME>=value
+// to pass extra environment to the kovaplan runs (for trying engine settings).
+//
+// First paint: the moment the interface's menu bar border (a 300 px run of
+// rgb(209,213,219) on one row) is on screen, polled from the X server with
+// xwd; measured from the spawn of the program. Memory: the sum of Pss from
+// /proc/<pid>/smaps_rollup over the program's whole process tree, after the
+// given idle time. Every run is cold: a new X server and a new, empty HOME.
+import { spawn, execFileSync, type ChildProcess } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { serveDist } from "../../tests/support/static-server";
+import { repoRoot } from "../../tests/support/paths";
+import { sleep, startDesktop, stopProcess, type Desktop } from "../../tests/support/xvfb";
+
+const args = process.argv.slice(2);
+const opt = (name: string, fallback: string) => {
+  const i = args.indexOf(`--${name}`);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+const RUNS = Number(opt("runs", "5"));
+const IDLE_S = Number(opt("idle", "8"));
+const ONLY = opt("only", "kovaplan,minibrowser,chromium").split(",");
+const kovaplanBin = path.resolve(process.env.KOVAPLAN_BIN ?? path.join(repoRoot, "build/kovaplan"));
+const dist = path.resolve(process.env.KOVAPLAN_DIST ?? path.join(repoRoot, "build/dist"));
+const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+const extraEnv: Record<string, string> = {};
+for (const [k, v] of Object.entries(process.env)) {
+  if (k.startsWith("KOVAPLAN_ENV_") && v !== undefined) extraEnv[k.slice("KOVAPLAN_ENV_".length)] = v;
+}
+
+const TIMEOUT_MS = 60_000;
+const MARK = { r: 209, g: 213, b: 219, run: 300 };
+
+// Reads the root window through xwd and looks for the menu bar border.
+function painted(env: NodeJS.ProcessEnv): boolean {
+  const buf = execFileSync("xwd", ["-root", "-silent"], { env, maxBuffer: 64 << 20 });
+  const u32 = (o: number) => buf.readUInt32BE(o);
+  const headerSize = u32(0);
+  const width = u32(16);
+  const height = u32(20);
+  const bitsPerPixel = u32(44);
+  const bytesPerLine = u32(48);
+  const byteOrder = u32(28); // 0 = LSBFirst
+  const ncolors = u32(76);
+  if (bitsPerPixel !== 32 && bitsPerPixel !== 24) throw new Error(`unexpected xwd depth ${bitsPerPixel}`);
+  const step = bitsPerPixel / 8;
+  const data = headerSize + ncolors * 12;
+  for (let y = 0; y < height; y++) {
+    let run = 0;
+    const row = data + y * bytesPerLine;
+    for (let x = 0; x < width; x++) {
+      const o = row + x * step;
+      const [b, g, r] = byteOrder === 0 ? [buf[o], buf[o + 1], buf[o + 2]] : [buf[o + step - 1], buf[o + step - 2], buf[o + step - 3]];
+      if (r === MARK.r && g === MARK.g && b === MARK.b) {
+        if (++run >= MARK.run) return true;
+      } else run = 0;
+    }
+  }
+  return false;
+}
+
+function tree(root: number): number[] {
+  const children = new Map<number, number[]>();
+  for (const name of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      const list = children.get(ppid) ?? [];
+      list.push(Number(name));
+      children.set(ppid, list);
+    } catch {
+      /* gone */
+    }
+  }
+  const all: number[] = [];
+  const walk = (pid: number) => {
+    all.push(pid);
+    for (const c of children.get(pid) ?? []) walk(c);
+  };
+  walk(root);
+  return all;
+}
+
+function pssKb(root: number): { kb: number; processes: number } {
+  let kb = 0;
+  const pids = tree(root);
+  for (const pid of pids) {
+    try {
+      const m = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
+      if (m) kb += Number(m[1]);
+    } catch {
+      /* gone */
+    }
+  }
+  return { kb, processes: pids.length };
+}
+
+interface Subject {
+  name: string;
+  start(desktop: Desktop, url: string): ChildProcess;
+}
+
+const subjects: Subject[] = [
+  {
+    name: "kovaplan",
+    start: (d) => spawn(kovaplanBin, [], { env: { ...d.env, ...extraEnv }, stdio: "ignore" }),
+  },
+  {
+    name: "minibrowser",
+    start: (d, url) => spawn(miniBrowser, ["--geometry=800x636", url], { env: d.env, stdio: "ignore" }),
+  },
+  {
+    name: "chromium",
+    start: (d, url) =>
+      spawn(
+        "chromium",
+        [
+          `--app=${url}`,
+          "--window-size=800,600",
+          "--no-sandbox",
+          "--no-first-run",
+          "--no-default-browser-check",
+          "--disable-background-networking",
+          "--disable-component-update",
+          "--disable-sync",
+          "--password-store=basic",
+          `--user-data-dir=${path.join(d.home, "chromium")}`,
+        ],
+        { env: d.env, stdio: "ignore", detached: false },
+      ),
+  },
+];
+
+function median(values: number[]): number {
+  const s = [...values].sort((a, b) => a - b);
+  const m = Math.floor(s.length / 2);
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+}
+
+async function once(subject: Subject, url: string): Promise<{ paintMs: number; pssMb: number; processes: number }> {
+  const desktop = await startDesktop();
+  await sleep(500);
+  const t0 = performance.now();
+  const child = subject.start(desktop, url);
+  let paintMs = NaN;
+  try {
+    for (;;) {
+      if (painted(desktop.env)) {
+        paintMs = performance.now() - t0;
+        break;
+      }
+      if (performance.now() - t0 > TIMEOUT_MS) throw new Error(`${subject.name}: no first paint within ${TIMEOUT_MS} ms`);
+      if (child.exitCode !== null) throw new Error(`${subject.name} exited with ${child.exitCode}`);
+      await sleep(20);
+    }
+    await sleep(IDLE_S * 1000);
+    const { kb, processes } = pssKb(child.pid!);
+    return { paintMs, pssMb: kb / 1024, processes };
+  } finally {
+    // The whole tree: Chromium's helpers do not all follow their parent.
+    for (const pid of tree(child.pid!).reverse()) {
+      try {
+        process.kill(pid, "SIGTERM");
+      } catch {
+        /* gone */
+      }
+    }
+    await stopProcess(child, "SIGKILL");
+    await desktop.stop();
+  }
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(dist, "index.html"))) throw new Error(`no dist at ${dist}`);
+  const server = await serveDist(dist);
+  const rows: { name: string; paint: number; pss: number; processes: number; paints: number[]; psses: number[] }[] = [];
+  try {
+    for (const subject of subjects.filter((s) => ONLY.includes(s.name))) {
+      const paints: number[] = [];
+      const psses: number[] = [];
+      let processes = 0;
+      for (let i = 0; i < RUNS; i++) {
+        const r = await once(subject, `${server.url}/`);
+        paints.push(r.paintMs);
+        psses.push(r.pssMb);
+        processes = r.processes;
+        process.stderr.write(`${subject.name} run ${i + 1}: first paint ${r.paintMs.toFixed(0)} ms, PSS ${r.pssMb.toFixed(1)} MB (${r.processes} processes)\n`);
+      }
+      rows.push({ name: subject.name, paint: median(paints), pss: median(psses), processes, paints, psses });
+    }
+  } finally {
+    await server.close();
+  }
+  const ref = (name: string) => rows.find((r) => r.name === name);
+  const k = ref("kovaplan");
+  console.log(`\nStart-up and idle memory, median of ${RUNS} cold runs under Xvfb (${os.cpus().length} cores), idle ${IDLE_S} s`);
+  if (Object.keys(extraEnv).length) console.log(`kovaplan environment: ${JSON.stringify(extraEnv)}`);
+  console.log("| program | first paint (ms) | idle PSS (MB) | processes | kovaplan / this, paint | kovaplan / this, PSS |");
+  console.log("|---|---:|---:|---:|---:|---:|");
+  for (const r of rows) {
+    const pr = k ? (k.paint / r.paint).toFixed(2) : "-";
+    const mr = k ? (k.pss / r.pss).toFixed(2) : "-";
+    console.log(`| ${r.name} | ${r.paint.toFixed(0)} | ${r.pss.toFixed(1)} | ${r.processes} | ${pr} | ${mr} |`);
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
