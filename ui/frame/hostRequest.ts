@@ -41,6 +41,9 @@ export function hostRequest<T = unknown>(cmd: string, args: Record<string, unkno
     }, true);
     const ipc = window.__HOST_IPC__;
     if (typeof ipc !== "function") {
+      // Outside the host nothing will ever answer: drop both callbacks.
+      Reflect.deleteProperty(window, `_${callback}`);
+      Reflect.deleteProperty(window, `_${error}`);
       reject(new Error("the host bridge is not available"));
       return;
     }
