@@ -41,7 +41,12 @@ const MARK = { r: 209, g: 213, b: 219, run: 300 };
 
 // Reads the root window through xwd and looks for the menu bar border.
 function painted(env: NodeJS.ProcessEnv): boolean {
-  const buf = execFileSync("xwd", ["-root", "-silent"], { env, maxBuffer: 64 << 20 });
+  let buf: Buffer;
+  try {
+    buf = execFileSync("xwd", ["-root", "-silent"], { env, maxBuffer: 64 << 20, stdio: ["ignore", "pipe", "ignore"] });
+  } catch {
+    return false; // a window went away during the capture; look again
+  }
   const u32 = (o: number) => buf.readUInt32BE(o);
   const headerSize = u32(0);
   const width = u32(16);
