@@ -28,4 +28,8 @@ export KOVAPLAN_DIST="$PWD/build-test/dist"
 export KOVAPLAN_BIN="$PWD/build/kovaplan"
 export KOVAPLAN_TEST_BIN="$PWD/build-test/kovaplan"
 export KOVAPLAN_BUILD="$PWD/build"
-npx --no-install vitest run --project unit --project browser --project host --project e2e --project package --passWithNoTests
+# One project at a time: the browser and end-to-end suites share the stand-ins'
+# fixed ports, and each starts its own browser or window.
+for project in unit browser host e2e package; do
+  npx --no-install vitest run --project "$project" --passWithNoTests
+done
