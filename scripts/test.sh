@@ -30,6 +30,11 @@ export KOVAPLAN_TEST_BIN="$PWD/build-test/kovaplan"
 export KOVAPLAN_BUILD="$PWD/build"
 # One project at a time: the browser and end-to-end suites share the stand-ins'
 # fixed ports, and each starts its own browser or window.
+failed=()
 for project in unit browser host e2e package; do
-  npx --no-install vitest run --project "$project" --passWithNoTests
+  npx --no-install vitest run --project "$project" --passWithNoTests || failed+=("$project")
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Failed test projects: ${failed[*]}" >&2
+  exit 1
+fi
