@@ -312,7 +312,7 @@ describe("the window buttons", () => {
     await x.activate(id);
     await waitFor("shown again", async () => !(await x.isMinimized(id)));
     // The program ends under the driver's click, which then reports an error.
-    await (await session.find('button[aria-label="Close"]')).click().catch(() => undefined);
+    await (await session.find('button[aria-label="Close"]')).click(10_000).catch(() => undefined);
     await waitFor("the window to close", async () => (await x.windowsNamedAny(WINDOW_TITLE)).length === 0);
     await session.close();
     session = await openSession(); // for afterAll

@@ -78,9 +78,10 @@ export class WebDriverError extends Error {
   }
 }
 
-async function request<T>(url: string, method: string, body?: unknown): Promise<T> {
+async function request<T>(url: string, method: string, body?: unknown, timeoutMs = 90_000): Promise<T> {
   const res = await fetch(url, {
     method,
+    signal: AbortSignal.timeout(timeoutMs),
     headers: body === undefined ? undefined : { "Content-Type": "application/json" },
     body: body === undefined ? undefined : JSON.stringify(body),
   });
@@ -101,8 +102,8 @@ export class Element {
     return this.session.call<Rect>("GET", `/element/${this.id}/rect`);
   }
 
-  click(): Promise<void> {
-    return this.session.call("POST", `/element/${this.id}/click`, {});
+  click(timeoutMs?: number): Promise<void> {
+    return this.session.call("POST", `/element/${this.id}/click`, {}, timeoutMs);
   }
 
   text(): Promise<string> {
@@ -129,8 +130,8 @@ export class Element {
 export class Session {
   constructor(readonly base: string) {}
 
-  call<T = void>(method: string, path: string, body?: unknown): Promise<T> {
-    return request<T>(`${this.base}${path}`, method, body);
+  call<T = void>(method: string, path: string, body?: unknown, timeoutMs?: number): Promise<T> {
+    return request<T>(`${this.base}${path}`, method, body, timeoutMs);
   }
 
   private wrap(value: unknown): unknown {
@@ -190,7 +191,7 @@ export class Session {
   }
 
   async close(): Promise<void> {
-    await this.call("DELETE", "").catch(() => undefined);
+    await this.call("DELETE", "", undefined, 30_000).catch(() => undefined);
     await sleep(200);
   }
 }
