@@ -64,6 +64,28 @@ async function byText(tag: string, text: string) {
   });
 }
 
+const openMenus = () => session.execute<number>(`return document.querySelectorAll("[role=menu]").length`);
+
+// A press on a trigger while the last menu is still animating out can close
+// the bar instead of opening it; wait for the bar to settle and try again.
+async function chooseMenuItem(menu: string, item: string) {
+  for (let attempt = 1; ; attempt++) {
+    await waitFor("no open menu", async () => (await openMenus()) === 0, 10_000);
+    await (await byText("button", menu)).click();
+    try {
+      const entry = await waitFor(`${menu} → ${item}`, async () => {
+        const found = await session.byXPath(`//*[@role='menuitem'][normalize-space(.)="${item}" or starts-with(normalize-space(.), "${item} ")]`);
+        return found[0];
+      }, 5_000);
+      await entry.click();
+      return;
+    } catch (error) {
+      if (attempt === 3) throw error;
+      await session.execute(`document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }))`);
+    }
+  }
+}
+
 function installFakeBrowser(d: Desktop): void {
   const apps = path.join(d.dataHome, "applications");
   fs.mkdirSync(apps, { recursive: true });
@@ -116,8 +138,7 @@ describe("start and navigation", () => {
     ];
     for (const [menu, item, pathname, screen] of routes) {
       if (menu) {
-        await (await byText("button", menu)).click();
-        await (await byText("*[@role='menuitem']", item)).click();
+        await chooseMenuItem(menu, item);
       } else {
         await (await byText("button", item)).click();
       }
