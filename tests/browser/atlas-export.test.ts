@@ -99,6 +99,18 @@ function renderPage(file: string, n: number, dpi = 36) {
       const i = (mmToPx(yMm) * width + mmToPx(xMm)) * 3;
       return [data[i], data[i + 1], data[i + 2]];
     },
+    /** Share of pixels in a box given in mm within `tolerance` of an RGB colour. */
+    share(x0: number, y0: number, x1: number, y1: number, rgb: number[], tolerance = 24) {
+      let hits = 0;
+      let all = 0;
+      for (let y = mmToPx(y0); y < mmToPx(y1); y++)
+        for (let x = mmToPx(x0); x < mmToPx(x1); x++) {
+          const i = (y * width + x) * 3;
+          all++;
+          if (rgb.every((c, k) => Math.abs(data[i + k] - c) <= tolerance)) hits++;
+        }
+      return hits / all;
+    },
     /** Share of non-white pixels in a box given in mm. */
     ink(x0: number, y0: number, x1: number, y1: number) {
       let inked = 0;
@@ -159,6 +171,30 @@ describe("report export", () => {
     expect(isWhite(png.at(200, 150))).toBe(true);
     expect(png.ink(20, 20, 190, 250)).toBeGreaterThan(0.02);
     expect(logs.filter((l) => l.startsWith("error") || l.startsWith("pageerror"))).toEqual([]);
+  });
+
+  it.each(["light", "dark"] as const)("draws each chart's bars in their own colour (%s scheme)", async (scheme) => {
+    const page = await loadedAtlas({ scheme });
+    const saved = nextDownload(page);
+    await download(page).click();
+    await poll(() => download(page).isDisabled()).toBe(true);
+    // Bar colours as the screen computes them from the palette.
+    const colours = await page.evaluate(() =>
+      [...document.querySelectorAll("#report .recharts-bar-rectangle path")].map((p) =>
+        getComputedStyle(p).fill.match(/\d+/g)!.slice(0, 3).map(Number),
+      ),
+    );
+    const [left, right] = [colours[0], colours[colours.length - 1]];
+    expect(left).not.toEqual(right);
+    const png = renderPage(await save(await saved), 1);
+    // The two cards share the row under the heading: left half and right half of the 170 mm wide image.
+    expect(png.share(20, 60, 105, 130, left)).toBeGreaterThan(0.05);
+    expect(png.share(105, 60, 190, 130, right)).toBeGreaterThan(0.05);
+    expect(png.share(20, 60, 105, 130, right)).toBeLessThan(0.005);
+    // While capturing, the live page shows nothing extra.
+    await poll(() => download(page).isEnabled()).toBe(true);
+    expect(await page.locator("#report img").count()).toBe(1);
+    expect(await page.locator("#report svg.recharts-surface").count()).toBe(2);
   });
 
   it("labels the report with the searched point, not the edited inputs, and the location as typed", async () => {
