@@ -1,12 +1,24 @@
 // Serving through the request handler beside a bare Brotli decode of the same
 // stored bytes, for the interface script and for a route that falls back to
-// the entry page. Prints the handler's overhead over the bare decode.
+// the entry page.
+//
+// Each benchmark times the two sides in alternation within one loop, so both
+// see the same heap, caches and spells of machine load; timing them as
+// separate benchmarks let the heap state left by the previous one move a
+// microsecond-long decode by a third. The overhead is the ratio of the two
+// medians. Everything runs twice: with the allocator as a process starts,
+// where large buffers may come as fresh pages from the kernel, and with a heap
+// that keeps freed memory, where the figures are decoding and handling alone.
 
 #include <benchmark/benchmark.h>
 #include <brotli/decode.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -34,7 +46,7 @@ const kovaplan::AssetEntry& script_entry() {
 
 const kovaplan::AssetEntry& entry_page() { return *kovaplan::bundled_assets().find("/index.html"); }
 
-constexpr const char* kRoute = "kovaplan://localhost/database/PV";
+constexpr std::string_view kRoute = "kovaplan://localhost/database/PV";
 
 // The fallback line goes nowhere, so the figures are not those of a terminal.
 std::ostream& null_log() {
@@ -42,66 +54,121 @@ std::ostream& null_log() {
   return stream;
 }
 
-void handler(benchmark::State& state, std::string url, std::size_t size) {
-  for (auto _ : state) {
+// Minor page faults so far: a fault costs from under a microsecond on bare
+// metal to over ten in a nested virtual machine.
+double page_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_minflt);
+}
+
+using Work = std::function<bool()>;
+
+Work handler(std::string url, std::size_t size) {
+  return [url = std::move(url), size] {
     auto response = kovaplan::serve_asset(url, null_log());
-    if (!response || response->body.size() != size) state.SkipWithError("unexpected response");
     benchmark::DoNotOptimize(response);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    return response && response->body.size() == size;
+  };
 }
 
 // The table's own decode, without the request around it: streaming through
 // 4 KiB buffers into a string whose first capacity is the stored size.
-void table_decode(benchmark::State& state, const kovaplan::AssetEntry* entry) {
-  for (auto _ : state) {
-    auto body = kovaplan::decompress(*entry);
-    if (!body) state.SkipWithError("decode failed");
+Work table_decode(const kovaplan::AssetEntry& entry) {
+  return [&entry] {
+    auto body = kovaplan::decompress(entry);
     benchmark::DoNotOptimize(body);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * entry->size));
+    return body.has_value();
+  };
 }
 
 // One-shot decode into a buffer of the known size: the least work possible.
-void bare_decode(benchmark::State& state, const kovaplan::AssetEntry* entry) {
-  for (auto _ : state) {
-    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[entry->size]);
-    std::size_t out_size = entry->size;
-    if (BrotliDecoderDecompress(entry->stored.size(), entry->stored.data(), &out_size, out.get()) !=
-            BROTLI_DECODER_RESULT_SUCCESS ||
-        out_size != entry->size)
-      state.SkipWithError("decode failed");
+Work bare_decode(const kovaplan::AssetEntry& entry) {
+  return [&entry] {
+    std::unique_ptr<std::uint8_t[]> out(new std::uint8_t[entry.size]);
+    std::size_t out_size = entry.size;
+    const bool ok = BrotliDecoderDecompress(entry.stored.size(), entry.stored.data(), &out_size, out.get()) ==
+                        BROTLI_DECODER_RESULT_SUCCESS &&
+                    out_size == entry.size;
     benchmark::DoNotOptimize(out.get());
     benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * entry->size));
+    return ok;
+  };
 }
 
-double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
-// Keeps the fastest repetition of each benchmark: on a shared machine the
-// minimum CPU time is the figure least disturbed by other work.
+struct Side {
+  Work work;
+  std::vector<double> seconds;
+  double faults = 0;
+};
+
+// Times `batch` calls of one side; the sides take turns going first.
+bool sample(Side& side, int batch) {
+  const double faults = page_faults();
+  const auto start = std::chrono::steady_clock::now();
+  bool ok = true;
+  for (int i = 0; i < batch; ++i) ok = side.work() && ok;
+  side.seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / batch);
+  side.faults += (page_faults() - faults) / batch;
+  return ok;
+}
+
+void paired(benchmark::State& state, Work measured, Work bare, std::size_t size, int batch) {
+  Side a{std::move(measured), {}}, b{std::move(bare), {}};
+  bool first = true;
+  for (auto _ : state) {
+    const bool ok = first ? sample(a, batch) && sample(b, batch) : sample(b, batch) && sample(a, batch);
+    if (!ok) {
+      state.SkipWithError("unexpected response");
+      break;
+    }
+    first = !first;
+  }
+  if (a.seconds.empty()) return;
+  const double ta = median(a.seconds), tb = median(b.seconds);
+  const double n = static_cast<double>(a.seconds.size());
+  state.counters["MB/s"] = size / ta / 1e6;
+  state.counters["bare_MB/s"] = size / tb / 1e6;
+  state.counters["faults"] = a.faults / n;
+  state.counters["bare_faults"] = b.faults / n;
+  state.counters["overhead_%"] = (ta / tb - 1.0) * 100.0;
+}
+
+struct Row {
+  std::string label;
+  std::size_t size;
+};
+
+// Keeps the counters of each benchmark's median repetition.
 class Collector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min" && !run.error_occurred)
-        nanoseconds_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+        counters_[run.run_name.function_name] = run.counters;
     ConsoleReporter::ReportRuns(runs);
   }
-  void print_overhead(const std::string& what, const std::string& handler, const std::string& bare,
-                      std::size_t size) const {
-    const auto h = nanoseconds_.find(handler), b = nanoseconds_.find(bare);
-    if (h == nanoseconds_.end() || b == nanoseconds_.end()) return;
-    const double handler_mbs = size / h->second;  // bytes per microsecond = MB/s
-    const double bare_mbs = size / b->second;
-    std::printf("%-44s %9zu bytes  %-10s %8.1f MB/s  bare decode %8.1f MB/s  overhead %+6.1f %%\n",
-                what.c_str(), size, handler.substr(0, handler.find('/')).c_str(), handler_mbs, bare_mbs,
-                (h->second / b->second - 1.0) * 100.0);
+  void print(const std::string& name, const Row& row) const {
+    const auto found = counters_.find(name);
+    if (found == counters_.end()) return;
+    const auto& c = found->second;
+    const auto value = [&](const char* key) {
+      const auto it = c.find(key);
+      return it == c.end() ? 0.0 : it->second.value;
+    };
+    std::printf("  %-44s %7zu bytes  %-12s %7.1f MB/s (%4.0f faults)  bare decode %7.1f MB/s (%4.0f faults)  overhead %+5.1f %%\n",
+                row.label.c_str(), row.size, name.substr(0, name.find('/')).c_str(), value("MB/s"), value("faults"),
+                value("bare_MB/s"), value("bare_faults"), value("overhead_%"));
   }
 
  private:
-  std::map<std::string, double> nanoseconds_;
+  std::map<std::string, benchmark::UserCounters> counters_;
 };
 
 }  // namespace
@@ -111,38 +178,44 @@ int main(int argc, char** argv) {
   const kovaplan::AssetEntry& page = entry_page();
   const std::string script_url = std::string(kovaplan::kBundleOrigin) + std::string(script.key);
 
+  // Batches of small-page calls long enough for the clock.
+  constexpr int kSmallBatch = 32;
   const auto add = [](benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMicrosecond)->Repetitions(15)->DisplayAggregatesOnly(true)->ComputeStatistics("min", minimum);
+    b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.5);
   };
-  add(benchmark::RegisterBenchmark("handler/script", handler, script_url, script.size));
-  add(benchmark::RegisterBenchmark("table_decode/script", table_decode, &script));
-  add(benchmark::RegisterBenchmark("bare_decode/script", bare_decode, &script));
-  add(benchmark::RegisterBenchmark("handler/fallback_route", handler, std::string(kRoute), page.size));
-  add(benchmark::RegisterBenchmark("table_decode/entry_page", table_decode, &page));
-  add(benchmark::RegisterBenchmark("bare_decode/entry_page", bare_decode, &page));
+  add(benchmark::RegisterBenchmark("handler/script", paired, handler(script_url, script.size), bare_decode(script),
+                                   script.size, 1));
+  add(benchmark::RegisterBenchmark("handler/fallback_route", paired, handler(std::string(kRoute), page.size),
+                                   bare_decode(page), page.size, kSmallBatch));
+  add(benchmark::RegisterBenchmark("table_decode/script", paired, table_decode(script), bare_decode(script),
+                                   script.size, 1));
+  add(benchmark::RegisterBenchmark("table_decode/entry_page", paired, table_decode(page), bare_decode(page), page.size,
+                                   kSmallBatch));
+  benchmark::Initialize(&argc, argv);
 
-  // Repetitions of the four benchmarks run shuffled, so that a busy spell of
-  // the machine does not fall on one side of a comparison only.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  if (std::none_of(args.begin(), args.end(), [](const char* a) {
-        return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
-      }))
-    args.insert(args.begin() + 1, interleave.data());
-  int arg_count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&arg_count, args.data());
-  Collector reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  Collector fresh;
+  benchmark::RunSpecifiedBenchmarks(&fresh);
+  // The same runs with freed memory kept in the heap for reuse, as in a
+  // process that has been serving for a while.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  Collector steady;
+  benchmark::RunSpecifiedBenchmarks(&steady);
   benchmark::Shutdown();
 
-  std::printf("\nHandler overhead over a bare Brotli decode, fastest of 15 repetitions in CPU time"
-              " (target: at most 5 %%)\n");
-  const std::string route = std::string(kRoute).substr(kovaplan::kBundleOrigin.size()) + " -> /index.html";
-  reporter.print_overhead(std::string(script.key), "handler/script", "bare_decode/script", script.size);
-  reporter.print_overhead(route, "handler/fallback_route", "bare_decode/entry_page", page.size);
-  std::printf("of which the table's streaming decode alone:\n");
-  reporter.print_overhead(std::string(script.key), "table_decode/script", "bare_decode/script", script.size);
-  reporter.print_overhead("/index.html", "table_decode/entry_page", "bare_decode/entry_page", page.size);
+  const Row script_row{std::string(script.key), script.size};
+  const Row route_row{std::string(kRoute.substr(kovaplan::kBundleOrigin.size())) + " -> /index.html", page.size};
+  const Row page_row{"/index.html", page.size};
+  std::printf("\nHandler overhead over a bare Brotli decode of the same bytes: medians of alternating calls,"
+              " median of 5 repetitions, page faults per request (target: at most 5 %%)\n");
+  for (const auto* pass : {&fresh, &steady}) {
+    std::printf("\n%s\n", pass == &fresh ? "Allocator as the process starts (large buffers may be fresh pages):"
+                                        : "Heap keeping freed memory (decoding and handling alone):");
+    pass->print("handler/script", script_row);
+    pass->print("handler/fallback_route", route_row);
+    std::printf("  of which the table's streaming decode alone:\n");
+    pass->print("table_decode/script", script_row);
+    pass->print("table_decode/entry_page", page_row);
+  }
   return 0;
 }

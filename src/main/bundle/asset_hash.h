@@ -17,13 +17,25 @@ constexpr std::uint64_t mix(std::uint64_t x) noexcept {
   return x;
 }
 
+// Little-endian value of the n (at most 8) bytes of `s` from `i`; compilers
+// turn the full-word case into one load.
+constexpr std::uint64_t word_at(std::string_view s, std::size_t i, std::size_t n) noexcept {
+  std::uint64_t w = 0;
+  for (std::size_t k = 0; k < n; ++k) w |= std::uint64_t{static_cast<unsigned char>(s[i + k])} << (8 * k);
+  return w;
+}
+
+// Eight bytes per step: every fallback request hashes four keys, and the
+// byte-at-a-time chain of multiplications was most of a lookup.
 constexpr std::uint64_t of_key(std::string_view key, std::uint64_t table_seed) noexcept {
-  std::uint64_t h = 0xcbf29ce484222325ULL;
-  for (char c : key) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 0x100000001b3ULL;
+  std::uint64_t h = table_seed ^ (key.size() * 0x9e3779b97f4a7c15ULL);
+  std::size_t i = 0;
+  for (; i + 8 <= key.size(); i += 8) {
+    h = (h ^ word_at(key, i, 8)) * 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 31;
   }
-  return mix(h ^ table_seed);
+  h ^= word_at(key, i, key.size() - i);
+  return mix(h);
 }
 
 // Maps a hash onto [0, n) by multiplication: no division on the lookup path.

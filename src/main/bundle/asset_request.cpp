@@ -4,6 +4,8 @@
 #include "bundle/content_type.h"
 #include "bundle/utf8.h"
 
+#include <cstring>
+
 namespace kovaplan {
 namespace {
 
@@ -52,29 +54,51 @@ std::string_view path_of(std::string_view url) noexcept {
 
 // The name goes into a single diagnostic line, so control bytes that a
 // request smuggled in through percent-encoding are shown escaped.
-void append_printable(std::string& line, std::string_view name) {
+template <typename Out>
+void append_printable(Out& line, std::string_view name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (char c : name) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      line += "\\x";
-      line += kHex[b >> 4];
-      line += kHex[b & 0xF];
-    } else {
-      line += c;
-    }
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b >= 0x20 && b != 0x7F) continue;
+    line.append(name.substr(plain, i - plain));
+    const char escaped[4] = {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
+    line.append(std::string_view(escaped, 4));
+    plain = i + 1;
   }
+  line.append(name.substr(plain));
 }
 
+// Text on the stack while it is short: the diagnostic line and the probed
+// keys of a fallback cost no allocation in the common case.
+class ShortText {
+ public:
+  void append(std::string_view s) {
+    if (overflow_.empty() && size_ + s.size() <= sizeof buffer_) {
+      std::memcpy(buffer_ + size_, s.data(), s.size());
+      size_ += s.size();
+      return;
+    }
+    if (overflow_.empty()) overflow_.assign(buffer_, size_);
+    overflow_.append(s);
+  }
+  std::string_view view() const { return overflow_.empty() ? std::string_view(buffer_, size_) : overflow_; }
+
+ private:
+  char buffer_[192];
+  std::size_t size_ = 0;
+  std::string overflow_;
+};
+
 void log_fallback(std::ostream& log, std::string_view name) {
-  std::string line;
-  line.reserve(2 * name.size() + 48);
-  line += "Asset `";
+  ShortText line;
+  line.append("Asset `");
   append_printable(line, name);
-  line += "` not found; fallback to ";
+  line.append("` not found; fallback to ");
   append_printable(line, name);
-  line += ".html\n";
-  log.write(line.data(), static_cast<std::streamsize>(line.size()));
+  line.append(".html\n");
+  const std::string_view text = line.view();
+  log.write(text.data(), static_cast<std::streamsize>(text.size()));
   log.flush();
 }
 
@@ -148,13 +172,15 @@ std::optional<AssetResponse> serve_asset(const AssetTable& table, std::string_vi
   std::optional<Hit> hit = read(table, key);
   if (!hit) {
     log_fallback(log, name);
-    std::string probe;
-    probe.reserve(key.size() + 11);
-    probe.append(key).append(".html");
-    hit = read(table, probe);
+    ShortText probe;
+    probe.append(key);
+    probe.append(".html");
+    hit = read(table, probe.view());
     if (!hit) {
-      probe.resize(key.size());
-      hit = read(table, probe.append("/index.html"));
+      ShortText index;
+      index.append(key);
+      index.append("/index.html");
+      hit = read(table, index.view());
     }
   }
   if (!hit) hit = read(table, kEntryKey);
