@@ -1,5 +1,4 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import type { Browser, BrowserContext, Download, Page } from "playwright-core";
@@ -7,9 +6,10 @@ import { launchChromium, scratchDir } from "../support/chromium";
 import { distDir } from "../support/paths";
 import { serveDist, type StaticServer } from "../support/static-server";
 import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
+import { BAR_COLOURS_SCRIPT, pdfInfo, renderPage as renderPageOf } from "../support/pdf-pages";
 
-// "Download" on the Atlas screen in Chromium: the saved file is examined with
-// poppler's tools (pdfinfo, pdfimages, pdftoppm, pdftotext).
+// "Download" on the Atlas screen in Chromium; the saved file is examined with
+// poppler's tools.
 
 let server: StaticServer;
 let fake: FakeSolar;
@@ -68,63 +68,7 @@ async function save(d: Download): Promise<string> {
   return file;
 }
 
-function pdfInfo(file: string) {
-  const info = execFileSync("pdfinfo", [file], { encoding: "utf8" });
-  const field = (name: string) => new RegExp(`^${name}:\\s*(.*)$`, "m").exec(info)?.[1] ?? "";
-  const images = execFileSync("pdfimages", ["-list", file], { encoding: "utf8" })
-    .split("\n")
-    .slice(2)
-    .filter((l) => l.trim())
-    .map((l) => l.trim().split(/\s+/))
-    .map((c) => ({ page: Number(c[0]), type: c[2], width: Number(c[3]), height: Number(c[4]), enc: c[8] }));
-  const text = execFileSync("pdftotext", [file, "-"], { encoding: "utf8" });
-  const raw = fs.readFileSync(file).toString("latin1");
-  return { pages: Number(field("Pages")), size: field("Page size"), version: field("PDF version"), images, text, raw };
-}
-
-/** Page n rendered at `dpi` as RGB pixels. */
-function renderPage(file: string, n: number, dpi = 36) {
-  const out = path.join(scratch, `page-${n}-${Math.random().toString(36).slice(2)}`);
-  execFileSync("pdftoppm", ["-r", String(dpi), "-f", String(n), "-l", String(n), "-singlefile", file, out]);
-  const ppm = fs.readFileSync(`${out}.ppm`);
-  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.subarray(0, 40).toString("latin1"))!;
-  const width = Number(header[1]);
-  const height = Number(header[2]);
-  const data = ppm.subarray(header[0].length);
-  const mmToPx = (mm: number) => Math.round((mm / 25.4) * dpi);
-  return {
-    width,
-    height,
-    at(xMm: number, yMm: number) {
-      const i = (mmToPx(yMm) * width + mmToPx(xMm)) * 3;
-      return [data[i], data[i + 1], data[i + 2]];
-    },
-    /** Share of pixels in a box given in mm within `tolerance` of an RGB colour. */
-    share(x0: number, y0: number, x1: number, y1: number, rgb: number[], tolerance = 24) {
-      let hits = 0;
-      let all = 0;
-      for (let y = mmToPx(y0); y < mmToPx(y1); y++)
-        for (let x = mmToPx(x0); x < mmToPx(x1); x++) {
-          const i = (y * width + x) * 3;
-          all++;
-          if (rgb.every((c, k) => Math.abs(data[i + k] - c) <= tolerance)) hits++;
-        }
-      return hits / all;
-    },
-    /** Share of non-white pixels in a box given in mm. */
-    ink(x0: number, y0: number, x1: number, y1: number) {
-      let inked = 0;
-      let all = 0;
-      for (let y = mmToPx(y0); y < mmToPx(y1); y++)
-        for (let x = mmToPx(x0); x < mmToPx(x1); x++) {
-          const i = (y * width + x) * 3;
-          all++;
-          if (data[i] < 235 || data[i + 1] < 235 || data[i + 2] < 235) inked++;
-        }
-      return inked / all;
-    },
-  };
-}
+const renderPage = (file: string, n: number) => renderPageOf(file, n, scratch);
 
 const isWhite = ([r, g, b]: number[]) => r > 245 && g > 245 && b > 245;
 
@@ -179,12 +123,7 @@ describe("report export", () => {
     await download(page).click();
     await poll(() => download(page).isDisabled()).toBe(true);
     // Bar colours as the screen computes them from the palette.
-    const colours = await page.evaluate(() =>
-      [...document.querySelectorAll("#report .recharts-bar-rectangle path")].map((p) =>
-        getComputedStyle(p).fill.match(/\d+/g)!.slice(0, 3).map(Number),
-      ),
-    );
-    const [left, right] = [colours[0], colours[colours.length - 1]];
+    const [left, right] = (await page.evaluate(`(() => { ${BAR_COLOURS_SCRIPT} })()`)) as number[][];
     expect(left).not.toEqual(right);
     const png = renderPage(await save(await saved), 1);
     // The two cards share the row under the heading: left half and right half of the 170 mm wide image.

@@ -6,6 +6,7 @@ import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
 import { distDir } from "../support/paths";
 import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
 import { startReportTool, type ReportToolServer } from "../support/report-tool-server";
+import { BAR_COLOURS_SCRIPT, renderPage } from "../support/pdf-pages";
 import { sleep, startDesktop, waitFor, X, type Desktop } from "../support/xvfb";
 
 // The whole program end to end: the automation build of kovaplan in a real
@@ -196,6 +197,12 @@ describe("the Atlas and its report", () => {
     await download.click();
     const first = await downloaded("Bangkok_environment.pdf");
     expect(first.subarray(0, 5).toString()).toBe("%PDF-");
+    // The web view draws both charts into the page image, each in its own bar colour.
+    const [left, right] = await session.execute<number[][]>(BAR_COLOURS_SCRIPT);
+    expect(left).not.toEqual(right);
+    const png = renderPage(path.join(desktop.downloads, "Bangkok_environment.pdf"), 1, desktop.home);
+    expect(png.share(20, 60, 105, 130, left)).toBeGreaterThan(0.05);
+    expect(png.share(105, 60, 190, 130, right)).toBeGreaterThan(0.05);
 
     await waitFor("Download enabled again", async () => (await download.attribute("disabled")) === null);
     await download.click();
