@@ -132,6 +132,22 @@ TEST(RequestLog, ControlBytesInTheNameStayOnOneLine) {
   }
 }
 
+TEST(RequestLog, LongNamesKeepTheWholeLineAndTheHtmlFallback) {
+  // Longer than the handler's stack text, so the line and the probed key spill over.
+  std::string name = "reports/yield";
+  for (int i = 1; i < 40; ++i) name += "-yield";
+  std::ostringstream log;
+  const auto response = serve_asset(fixture_assets(), O + "/" + name + "?v=1", log);
+  ASSERT_TRUE(response.has_value());
+  EXPECT_EQ(response->body, fixture_file(name + ".html"));
+  EXPECT_EQ(response->content_type, "text/html");
+  EXPECT_EQ(log.str(), fallback_line(name));
+
+  std::ostringstream escaped;
+  ASSERT_TRUE(serve_asset(fixture_assets(), O + "/" + name + "%0A", escaped).has_value());
+  EXPECT_EQ(escaped.str(), fallback_line(name + "\\x0A"));
+}
+
 TEST(RequestHtml, InvalidUtf8InAPageIsReplaced) {
   std::ostringstream log;
   const auto response = serve_asset(fixture_assets(), O + "/broken.html", log);

@@ -52,23 +52,6 @@ std::string_view path_of(std::string_view url) noexcept {
   return path;
 }
 
-// The name goes into a single diagnostic line, so control bytes that a
-// request smuggled in through percent-encoding are shown escaped.
-template <typename Out>
-void append_printable(Out& line, std::string_view name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::size_t plain = 0;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto b = static_cast<unsigned char>(name[i]);
-    if (b >= 0x20 && b != 0x7F) continue;
-    line.append(name.substr(plain, i - plain));
-    const char escaped[4] = {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
-    line.append(std::string_view(escaped, 4));
-    plain = i + 1;
-  }
-  line.append(name.substr(plain));
-}
-
 // Text on the stack while it is short: the diagnostic line and the probed
 // keys of a fallback cost no allocation in the common case.
 class ShortText {
@@ -89,6 +72,22 @@ class ShortText {
   std::size_t size_ = 0;
   std::string overflow_;
 };
+
+// The name goes into a single diagnostic line, so control bytes that a
+// request smuggled in through percent-encoding are shown escaped.
+void append_printable(ShortText& line, std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto b = static_cast<unsigned char>(name[i]);
+    if (b >= 0x20 && b != 0x7F) continue;
+    line.append(name.substr(plain, i - plain));
+    const char escaped[4] = {'\\', 'x', kHex[b >> 4], kHex[b & 0xF]};
+    line.append(std::string_view(escaped, 4));
+    plain = i + 1;
+  }
+  line.append(name.substr(plain));
+}
 
 void log_fallback(std::ostream& log, std::string_view name) {
   ShortText line;
