@@ -36,7 +36,7 @@ const SVG_PROPERTIES = [
 const SNAPSHOT_ATTRIBUTE = "data-capture-snapshot";
 
 /** The markup of `svg` as a stand-alone image of `width` × `height` CSS px, its look written on every part. */
-export function standaloneSvg(svg: SVGSVGElement, width: number, height: number): string {
+function standaloneSvg(svg: SVGSVGElement, width: number, height: number): string {
   const view = svg.ownerDocument.defaultView;
   const copy = svg.cloneNode(true) as SVGSVGElement;
   const parts: Element[] = [svg, ...Array.from(svg.querySelectorAll("*"))];
