@@ -1,5 +1,6 @@
-# Builds the interface (npm packages from the lock file, then Vite) into
-# KOVAPLAN_DIST_DIR whenever its sources or settings change.
+# Builds the interface (a Node.js new enough first on PATH, npm packages from
+# the lock file, then Vite; see scripts/build-ui.sh) into KOVAPLAN_DIST_DIR
+# whenever its sources or settings change.
 file(GLOB_RECURSE kovaplan_ui_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/ui/*")
 list(FILTER kovaplan_ui_sources EXCLUDE REGEX "\\.test\\.tsx?$")
 
@@ -24,6 +25,8 @@ add_custom_command(
           "${CMAKE_SOURCE_DIR}/tailwind.config.ts"
           "${CMAKE_SOURCE_DIR}/postcss.config.js"
           "${CMAKE_SOURCE_DIR}/scripts/build-ui.sh"
+          "${CMAKE_SOURCE_DIR}/scripts/node-env.sh"
+          "${CMAKE_SOURCE_DIR}/tools/node-floor.cjs"
   WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
   COMMENT "Building the interface into ${KOVAPLAN_DIST_DIR}"
   VERBATIM USES_TERMINAL)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Kovaplan need on Debian 12:
-# Debian packages through apt-get (with sudo when not root), then the npm
-# packages from the lock file.
+# Debian packages through apt-get (with sudo when not root), a Node.js that
+# the interface tools accept (see scripts/node-env.sh), then the npm packages
+# from the lock file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,11 +10,11 @@ packages=(
   # build
   build-essential cmake pkg-config git
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
-  # interface build
-  nodejs npm
+  # interface build (npm reaches the registry over HTTPS)
+  nodejs npm ca-certificates
   # tests, fuzzing and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth openbox xdotool x11-utils x11-apps chromium webkit2gtk-driver
+  xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils chromium webkit2gtk-driver
   # Thai glyphs for the Atlas messages
   fonts-thai-tlwg
   # reading the exported PDF reports in the browser tests
@@ -44,6 +45,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-  npm ci --no-audit --no-fund
-fi
+source scripts/node-env.sh
+kovaplan_node_ready
+kovaplan_modules_ready

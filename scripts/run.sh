@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kovaplan and runs it. Without a display it
-# starts the program under Xvfb, saves a screenshot of the window under build/
-# and says where.
+# starts the program under Xvfb, saves a screenshot of the screen once the
+# window is drawn and says where; if it could not, it says why and fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+source scripts/node-env.sh
+kovaplan_node_ready
 cmake -S . -B build
 cmake --build build -j"$(nproc)"
 
@@ -13,15 +15,19 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 shot=build/kovaplan-screenshot.png
+rm -f "$shot"
+status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   openbox >/dev/null 2>&1 &
   build/kovaplan & app=$!
-  for _ in $(seq 1 100); do
-    id=$(xdotool search --name "^Dedirevida$" 2>/dev/null | head -n1) && [ -n "$id" ] && break
-    sleep 0.1
-  done
-  sleep 3
-  /usr/bin/import -window root "$1" 2>/dev/null || xwd -root -silent | /usr/bin/convert xwd:- "$1"
+  status=0
+  node_modules/.bin/tsx tools/screen/screenshot.ts "$1" Dedirevida 120 || status=$?
   kill $app 2>/dev/null || true
-' _ "$shot"
+  wait $app 2>/dev/null || true
+  exit $status
+' _ "$shot" || status=$?
+if [ "$status" -ne 0 ] || [ ! -s "$shot" ]; then
+  echo "No display: ran Kovaplan under Xvfb but could not save a screenshot of its window (see above)" >&2
+  exit 1
+fi
 echo "No display: ran Kovaplan under Xvfb and saved a screenshot of its window to $shot"

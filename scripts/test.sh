@@ -5,6 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+source scripts/node-env.sh
+kovaplan_node_ready
+# Fails, naming the packages, when a dependency update raised the Node.js floor.
+node tools/node-floor.cjs
 
 jobs=$(nproc)
 
@@ -23,7 +27,7 @@ cmake --build build-test -j"$jobs"
 
 ctest --test-dir build --output-on-failure
 
-npx --no-install tsc -p tsconfig.json --noEmit
+node_modules/.bin/tsc -p tsconfig.json --noEmit
 export KOVAPLAN_DIST="$PWD/build-test/dist"
 export KOVAPLAN_BIN="$PWD/build/kovaplan"
 export KOVAPLAN_TEST_BIN="$PWD/build-test/kovaplan"
@@ -32,7 +36,7 @@ export KOVAPLAN_BUILD="$PWD/build"
 # fixed ports, and each starts its own browser or window.
 failed=()
 for project in unit browser host e2e package; do
-  npx --no-install vitest run --project "$project" --passWithNoTests || failed+=("$project")
+  node_modules/.bin/vitest run --project "$project" --passWithNoTests || failed+=("$project")
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Failed test projects: ${failed[*]}" >&2

@@ -3,6 +3,11 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
+import { capture } from "../../tools/screen/capture";
+import { isMissingProgram, requireProgram } from "../../tools/screen/programs";
+import { distinctColours, pixelAt } from "../../tools/screen/xwd";
+
+export { MissingProgramError, requireProgram } from "../../tools/screen/programs";
 
 const run = promisify(execFile);
 
@@ -40,6 +45,7 @@ function cleanEnv(): NodeJS.ProcessEnv {
 }
 
 export async function startDesktop(): Promise<Desktop> {
+  for (const program of ["Xvfb", "openbox", "xprop", "xdotool", "xwininfo", "xwd"]) requireProgram(program);
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "kovaplan-desktop-"));
   const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${SCREEN.width}x${SCREEN.height}x24`, "-nolisten", "tcp"], {
     stdio: ["ignore", "ignore", "pipe", "pipe"],
@@ -60,7 +66,7 @@ export async function startDesktop(): Promise<Desktop> {
   const wm = spawn("openbox", ["--sm-disable"], { env, stdio: "ignore" });
   // The window manager is up once it owns the screen's selection.
   for (let i = 0; i < 100; i++) {
-    const { stdout } = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], { env }).catch(() => ({ stdout: "" }));
+    const { stdout } = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], { env }).catch(unlessMissing({ stdout: "" }));
     if (stdout.includes("window id")) break;
     await sleep(100);
   }
@@ -100,6 +106,8 @@ export async function waitFor<T>(what: string, probe: () => Promise<T | undefine
       const value = await probe();
       if (value) return value as T;
     } catch (error) {
+      // Polling cannot bring a missing program.
+      if (isMissingProgram(error)) throw error;
       last = error;
     }
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}${last ? `: ${String(last)}` : ""}`);
@@ -107,23 +115,32 @@ export async function waitFor<T>(what: string, probe: () => Promise<T | undefine
   }
 }
 
+// For a probe whose failure means "not yet": a missing program still fails.
+function unlessMissing<T>(fallback: T): (error: unknown) => T {
+  return (error) => {
+    if (isMissingProgram(error)) throw error;
+    return fallback;
+  };
+}
+
 // --- X facts and real input, through xdotool, xwininfo and xprop ---------
 
 export class X {
-  constructor(private readonly env: NodeJS.ProcessEnv) {}
+  constructor(readonly env: NodeJS.ProcessEnv) {}
 
   async tool(cmd: string, args: string[]): Promise<string> {
+    requireProgram(cmd, this.env.PATH);
     const { stdout } = await run(cmd, args, { env: this.env });
     return stdout;
   }
 
   async windowsNamed(name: string): Promise<string[]> {
-    const out = await this.tool("xdotool", ["search", "--onlyvisible", "--name", `^${name}$`]).catch(() => "");
+    const out = await this.tool("xdotool", ["search", "--onlyvisible", "--name", `^${name}$`]).catch(unlessMissing(""));
     return out.split("\n").filter(Boolean);
   }
 
   async windowsNamedAny(name: string): Promise<string[]> {
-    const out = await this.tool("xdotool", ["search", "--name", `^${name}$`]).catch(() => "");
+    const out = await this.tool("xdotool", ["search", "--name", `^${name}$`]).catch(unlessMissing(""));
     return out.split("\n").filter(Boolean);
   }
 
@@ -205,8 +222,7 @@ export class X {
 // Number of distinct colours in a window's picture: 1 while the web view has
 // not painted the interface yet.
 export async function colourCount(x: X, id: string): Promise<number> {
-  const out = await x.tool("/usr/bin/import", ["-silent", "-window", id, "-format", "%k", "info:"]);
-  return Number(out.trim());
+  return distinctColours(await capture(x.env, id));
 }
 
 export async function waitForPaint(x: X, id: string, timeoutMs = 60_000): Promise<void> {
@@ -215,9 +231,5 @@ export async function waitForPaint(x: X, id: string, timeoutMs = 60_000): Promis
 
 // The colour of one pixel of the screen, as "#rrggbb".
 export async function pixel(x: X, px: number, py: number): Promise<string> {
-  const out = await x.tool("/usr/bin/import", [
-    "-silent", "-window", "root", "-crop", `1x1+${Math.round(px)}+${Math.round(py)}`, "-depth", "8", "txt:-",
-  ]);
-  const m = /#([0-9A-Fa-f]{6})/.exec(out);
-  return m ? `#${m[1].toLowerCase()}` : "";
+  return pixelAt(await capture(x.env, "root"), Math.round(px), Math.round(py));
 }
