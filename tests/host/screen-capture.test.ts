@@ -50,7 +50,7 @@ describe("pictures of the screen", () => {
     try {
       const out = path.join(scratch, "clock.png");
       expect(await screenshot(out, "xclock", 30, desktop.env)).toEqual({ code: 0, stderr: "" });
-      const { stdout } = await run("python3", ["-c",
+      const { stdout } = await run("/usr/bin/python3", ["-c",
         "import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); " +
         "print(im.size[0], im.size[1], '#%02x%02x%02x' % im.getpixel((1200, 1000)))", out]);
       expect(stdout.trim()).toBe("1280 1024 #1f6fb2");
