@@ -68,7 +68,9 @@ if [ ! -f "$root/etc/debian_version" ]; then
     echo "$root exists and is not a Debian root; give an empty or new folder" >&2
     exit 1
   fi
-  mirror=$(grep -rhoE '^(URIs:|deb) +https?://[^ ]+' /etc/apt/sources.list /etc/apt/sources.list.d 2>/dev/null | grep -v security | head -n1 | awk '{print $2}')
+  # apt reads only these names; others in sources.list.d are switched off.
+  sources=$(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+  mirror=$(grep -hoE '^(URIs:|deb) +https?://[^ ]+/debian$' $sources /dev/null | head -n1 | awk '{print $2}' || true)
   mirror=${mirror:-http://deb.debian.org/debian}
   start=$(date +%s)
   debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
@@ -77,8 +79,7 @@ if [ ! -f "$root/etc/debian_version" ]; then
 
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   rm -f "$root/etc/apt/sources.list"
-  [ -f /etc/apt/sources.list ] && cp /etc/apt/sources.list "$root/etc/apt/"
-  [ -d /etc/apt/sources.list.d ] && cp -r /etc/apt/sources.list.d/. "$root/etc/apt/sources.list.d/"
+  for file in $sources; do cp "$file" "$root$file"; done
   # Fetch settings only (Acquire::...), e.g. date checks a snapshot mirror needs.
   for conf in /etc/apt/apt.conf.d/*; do
     grep -q '^Acquire::' "$conf" 2>/dev/null && cp "$conf" "$root/etc/apt/apt.conf.d/"
