@@ -121,7 +121,6 @@ state() {
            git status --porcelain | sha256sum | cut -c1-16' 2>/dev/null || true
 }
 
-declare -A done_once=()
 results=()
 status=0
 for step in $steps; do
@@ -139,10 +138,12 @@ for step in $steps; do
   took=$(($(date +%s) - start))
   [ -n "$lock" ] && [ "$step" = test ] && exec 9>&-
   line="$command: $(seconds_text "$took"), exit $step_status"
-  if [ -n "${done_once[$step]:-}" ]; then
-    [ "$before" = "$(state)" ] && line+=", changed nothing" || { line+=", CHANGED the set-up"; step_status=1; }
+  # A marker in the root remembers earlier runs of a step, across invocations.
+  marker=$root/root/.fresh-check-$step-done
+  if [ -f "$marker" ]; then
+    [ "$before" = "$(state)" ] && line+=", a rerun: changed nothing" || { line+=", a rerun: CHANGED the set-up"; step_status=1; }
   fi
-  done_once[$step]=1
+  [ "$step_status" -eq 0 ] && touch "$marker"
   echo "=== $line"
   results+=("$line")
   [ "$step_status" -eq 0 ] || status=1
