@@ -89,4 +89,14 @@ describe("a missing program", () => {
     expect((error as NodeJS.ErrnoException).code).toBe("ENOENT");
     expect(calls).toBe(1);
   });
+
+  it("is told apart from a file that is not there yet, which waitFor waits for", async () => {
+    const file = path.join(scratch, "later.txt");
+    let calls = 0;
+    const text = await waitFor("the file", async () => {
+      if (++calls === 3) fs.writeFileSync(file, "here");
+      return fs.readFileSync(file, "utf8");
+    });
+    expect(text).toBe("here");
+  });
 });

@@ -50,7 +50,10 @@ export function requireProgram(program: string, searchPath = process.env.PATH ??
   if (!present) throw new MissingProgramError(program);
 }
 
-// A failed start of a program that is not there, as Node reports it.
+// A failed start of a program that is not there, as Node reports it (a file
+// not there yet is another ENOENT, which a poll may well wait for).
 export function isMissingProgram(error: unknown): boolean {
-  return error instanceof MissingProgramError || (error as NodeJS.ErrnoException | undefined)?.code === "ENOENT";
+  if (error instanceof MissingProgramError) return true;
+  const failure = error as NodeJS.ErrnoException | undefined;
+  return failure?.code === "ENOENT" && (failure.syscall ?? "").startsWith("spawn");
 }
