@@ -135,7 +135,6 @@ describe("not-found page", () => {
       await button.hover();
       await page.waitForTimeout(250);
       expect(await button.evaluate((el) => getComputedStyle(el).backgroundColor)).toBe("rgb(37, 99, 235)");
-      await page.context().close();
     }
   });
 
@@ -149,7 +148,6 @@ describe("not-found page", () => {
     await page.goBack();
     await page.waitForFunction(() => location.pathname === "/new/import");
     await expect.poll(() => screensShown(page)).toEqual(["not-found"]);
-    await page.context().close();
   });
 });
 
@@ -189,7 +187,6 @@ describe("history", () => {
     await page.goForward();
     await page.waitForFunction(() => location.pathname === "/new");
     await expect.poll(() => screensShown(page)).toEqual(workspaceWithGridTie);
-    await page.context().close();
   });
 
   it("a link to the current path with a different query or fragment pushes", async () => {
@@ -198,7 +195,6 @@ describe("history", () => {
     await page.getByRole("link", { name: "Home" }).click();
     await page.waitForFunction(() => location.search === "");
     expect(await page.evaluate(() => [location.pathname, history.length])).toEqual(["/new", start + 1]);
-    await page.context().close();
   });
 
   it("the home icon from inside the workspace goes to /new with a new entry", async () => {
@@ -207,7 +203,6 @@ describe("history", () => {
     await page.getByRole("link", { name: "Home" }).click();
     await page.waitForFunction(() => location.pathname === "/new");
     expect(await page.evaluate(() => history.length)).toBe(start + 1);
-    await page.context().close();
   });
 });
 
@@ -262,7 +257,6 @@ describe("menu navigation", () => {
       await page.waitForFunction(() => location.pathname === "/info");
       await expect.poll(() => screensShown(page)).toEqual(["about"]);
     }
-    await page.context().close();
   });
 
   it("marks the link of the current route as the current page without highlighting it", async () => {
@@ -272,13 +266,11 @@ describe("menu navigation", () => {
     await page.getByRole("menuitem", { name: "Database" }).click();
     const pv = page.getByRole("menuitem", { name: /PV module/ });
     expect(await pv.getAttribute("aria-current")).toBeNull();
-    await page.context().close();
 
     const pvPage = await harness.open("/database/pv");
     await pvPage.getByRole("menuitem", { name: "Database" }).click();
     const item = pvPage.getByRole("menuitem", { name: /PV module/ });
     expect(await item.getAttribute("aria-current")).toBe("page");
     expect(await pvPage.getByRole("link", { name: "Home" }).getAttribute("aria-current")).toBeNull();
-    await pvPage.context().close();
   });
 });

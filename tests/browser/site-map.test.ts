@@ -120,7 +120,6 @@ describe("site map on a working map service", () => {
       null,
     );
     expect(geometry).toEqual({ map: [0, 100, 1000, 700], container: [0, 100, 1000, 700], scrollRange: 100 });
-    await page.context().close();
   });
 
   it("keeps the marker off the initial view, at the point the map shows it", async () => {
@@ -134,7 +133,6 @@ describe("site map on a working map service", () => {
     expect(box.y).toBeCloseTo(point.y, 0);
     // Far outside the window at zoom 11.
     expect(box.x + box.width < 0 || box.x > 1000 || box.y + box.height < 100 || box.y > 800).toBe(true);
-    await page.context().close();
   });
 
   it.each([
@@ -156,7 +154,6 @@ describe("site map on a working map service", () => {
     expect(box.height).toBeLessThan(30);
     const hit = await page.evaluate(([x, y]) => document.elementFromPoint(x, y)?.outerHTML, [point.x + 3, point.y + 3]);
     expect(hit).toContain("My Marker");
-    await page.context().close();
   });
 
   it("counts the marker as hovered within 30 px of its point, and nothing shows for it", async () => {
@@ -181,7 +178,6 @@ describe("site map on a working map service", () => {
       await expect.poll(() => marker.getAttribute("data-hovered")).toBe(hovered ? "" : null);
       expect(await looks()).toEqual(idle);
     }
-    await page.context().close();
   });
 
   it("starts a fresh map at the initial view on every visit, reusing the loaded service and its chunk", async () => {
@@ -215,7 +211,6 @@ describe("site map on a working map service", () => {
     expect(await page.locator("[data-map-marker]").count()).toBe(1);
     expect(service.requests).toHaveLength(1);
     expect(scripts.length).toBe(startScripts + 1);
-    await page.context().close();
   });
 
   it("drops a map service that finishes loading after the screen was left, and uses it on the next visit", async () => {
@@ -236,7 +231,6 @@ describe("site map on a working map service", () => {
     await waitForMaps(page, 1);
     expect(service.requests).toHaveLength(1);
     expect(console.filter((line) => line.startsWith("error:"))).toEqual([]);
-    await page.context().close();
   });
 
   it("gets the map classes through importLibrary when the service hands them out on demand", async () => {
@@ -246,7 +240,6 @@ describe("site map on a working map service", () => {
     const libraries = await page.evaluate(() => (window as unknown as { __fakeMaps: { libraries: string[] } }).__fakeMaps.libraries);
     expect(libraries).toEqual(["maps"]);
     await page.locator("[data-map-marker]").waitFor({ state: "attached" });
-    await page.context().close();
   });
 });
 
@@ -296,7 +289,6 @@ describe("site map on an unreachable map service", () => {
     await page.reload();
     await waitForMaps(page, 1);
     expect(service.requests).toHaveLength(5);
-    await page.context().close();
   });
 
   it.each([1, 2, 3])("recovers within the first run when the service fails %i time(s) and then answers", async (failures) => {
@@ -307,6 +299,5 @@ describe("site map on an unreachable map service", () => {
     expect(console.filter((line) => line.includes("retrying"))).toHaveLength(failures);
     await page.locator("[data-map-marker]").waitFor({ state: "attached" });
     expect(console.some((line) => line.startsWith("error: Error loading the map:"))).toBe(false);
-    await page.context().close();
   });
 });

@@ -3,7 +3,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { Driver, type Session } from "../support/webdriver";
 import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
-import { distDir } from "../support/paths";
+import { distDir, ports } from "../support/paths";
 import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
 import { startReportTool, type ReportToolServer } from "../support/report-tool-server";
 import { BAR_COLOURS_SCRIPT, renderPage } from "../support/pdf-pages";
@@ -174,7 +174,7 @@ describe("state kept by the web view's profile", () => {
 describe("the Atlas and its report", () => {
   let solar: FakeSolar;
   beforeAll(async () => {
-    solar = await startFakeSolar();
+    solar = await startFakeSolar({ port: ports.solar });
   });
   afterAll(async () => {
     await solar?.close();
@@ -238,7 +238,7 @@ describe("About and the report tool", () => {
   });
 
   it("gives the embedded report tool no __HOST_IPC__", async () => {
-    const tool: ReportToolServer = await startReportTool();
+    const tool: ReportToolServer = await startReportTool({ port: ports.reportTool });
     try {
       await go("/tools/loss");
       const frame = await session.waitFor("iframe");
