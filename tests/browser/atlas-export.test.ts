@@ -3,6 +3,7 @@ import fs from "node:fs";
 import path from "node:path";
 import type { Browser, BrowserContext, Download, Page } from "playwright-core";
 import { launchChromium, scratchDir } from "../support/chromium";
+import { afterEffects } from "../support/frame-harness";
 import { distDir } from "../support/paths";
 import { serveDist, type StaticServer } from "../support/static-server";
 import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
@@ -220,7 +221,7 @@ describe("report export", () => {
       }, 50);
     });
     await poll(() => logs.some((l) => l.includes("Unable to get the target element."))).toBe(true);
-    await page.waitForTimeout(1000);
+    await afterEffects(page);
     expect(downloads).toBe(0);
     expect(logs.filter((l) => l.startsWith("pageerror") || l.includes("Error generating PDF"))).toEqual([]);
   });

@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { launchChromium } from "../support/chromium";
+import { animationsDone } from "../support/frame-harness";
 import { distDir } from "../support/paths";
 import { serveDist, type StaticServer } from "../support/static-server";
 import { boxOf, goInApp, openPage, type PageOptions } from "../support/screen-pages";
@@ -231,7 +232,7 @@ describe("the Add drawer", () => {
     await page.getByRole("button", { name: "Add" }).click();
     const dialog = page.getByRole("dialog");
     await dialog.waitFor();
-    await page.waitForTimeout(600); // the slide-in
+    await animationsDone(page); // the slide-in
     const panel = await dialog.boundingBox();
     const title = await dialog.getByRole("heading").boundingBox();
     expect(title!.y - panel!.y).toBeCloseTo(24 + 50, 0);
@@ -256,7 +257,7 @@ describe("the Add drawer", () => {
     await page.getByRole("button", { name: "Add" }).click();
     const dialog = page.getByRole("dialog");
     await dialog.waitFor();
-    await page.waitForTimeout(600);
+    await animationsDone(page);
     const box = await dialog.boundingBox();
     expect(box!.width).toBeCloseTo(expected, 0);
     expect(box!.x + box!.width).toBeCloseTo(width, 0);

@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import {
+  afterEffects,
   currentPath,
   focusedMenuItem,
   menusClosed,
@@ -133,8 +134,7 @@ describe("not-found page", () => {
       });
       const button = page.getByRole("button", { name: "Go Back Home" });
       await button.hover();
-      await page.waitForTimeout(250);
-      expect(await button.evaluate((el) => getComputedStyle(el).backgroundColor)).toBe("rgb(37, 99, 235)");
+      await expect.poll(() => button.evaluate((el) => getComputedStyle(el).backgroundColor)).toBe("rgb(37, 99, 235)");
     }
   });
 
@@ -247,7 +247,7 @@ describe("menu navigation", () => {
     await expect.poll(() => screensShown(page)).toEqual(["about"]);
     // The bar does not stay in its open mode: hovering File opens nothing.
     await page.getByRole("menuitem", { name: "File" }).hover();
-    await page.waitForTimeout(300);
+    await afterEffects(page);
     expect(await page.getByRole("menu").count()).toBe(0);
 
     for (const key of ["Enter", " "]) {

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { startFrameHarness, visit, type FrameHarness } from "../support/frame-harness";
+import { afterEffects, startFrameHarness, visit, type FrameHarness } from "../support/frame-harness";
 
 let harness: FrameHarness;
 beforeAll(async () => {
@@ -42,6 +42,25 @@ async function waitForClass(page: Page, scheme: string) {
   await page.waitForFunction((s) => document.documentElement.className === s, scheme);
 }
 
+/**
+ * Switches the system scheme and returns once the page has been told: a
+ * listener added now runs after the interface's own, then the interface's
+ * update has a task and a frame to show.
+ */
+async function systemSchemeChange(page: Page, scheme: "light" | "dark") {
+  const told = page.evaluate(
+    () =>
+      new Promise<void>((resolve) => {
+        matchMedia("(prefers-color-scheme: dark)").addEventListener("change", () => resolve(), { once: true });
+      }),
+  );
+  // The listener is in place once this round trip is back.
+  await page.evaluate(() => 0);
+  await page.emulateMedia({ colorScheme: scheme });
+  await told;
+  await afterEffects(page);
+}
+
 describe("colour scheme", () => {
   it("follows the system scheme while the setting is system", async () => {
     const page = await harness.open("/", { colorScheme: "dark" });
@@ -75,8 +94,7 @@ describe("colour scheme", () => {
     expect(await applied(page)).toMatchObject({ classes: "dark", colorScheme: "dark", stored: "dark", icon: "sun" });
 
     for (const colorScheme of ["dark", "light", "dark", "light"] as const) {
-      await page.emulateMedia({ colorScheme });
-      await page.waitForTimeout(100);
+      await systemSchemeChange(page, colorScheme);
       expect(await applied(page)).toMatchObject({ classes: "dark", stored: "dark", icon: "sun" });
     }
   });
@@ -86,9 +104,10 @@ describe("colour scheme", () => {
     await toggle(page).click();
     await waitForClass(page, "light");
     expect(await applied(page)).toMatchObject({ stored: "light", icon: "moon", background: LIGHT_BACKGROUND });
-    await page.emulateMedia({ colorScheme: "dark" });
-    await page.waitForTimeout(100);
-    expect((await applied(page)).classes).toBe("light");
+    for (const colorScheme of ["light", "dark"] as const) {
+      await systemSchemeChange(page, colorScheme);
+      expect((await applied(page)).classes).toBe("light");
+    }
   });
 
   it("the stored choice survives a reload and a restart of the page", async () => {

@@ -3,7 +3,7 @@ import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { repoRoot } from "../support/paths";
-import { currentPath, startFrameHarness, visit, type FrameHarness } from "../support/frame-harness";
+import { afterEffects, currentPath, startFrameHarness, visit, type FrameHarness } from "../support/frame-harness";
 
 let harness: FrameHarness;
 beforeAll(async () => {
@@ -141,7 +141,7 @@ describe("title bar", () => {
     const errors: string[] = [];
     page.on("pageerror", (e) => errors.push(e.message));
     await page.evaluate((id) => (window as unknown as Record<string, (r: unknown) => void>)[`_${id}`]("window not found"), sent[0].error as number);
-    await page.waitForTimeout(200);
+    await afterEffects(page);
     expect(errors).toEqual([]);
     expect(await currentPath(page)).toBe("/database");
   });
@@ -153,7 +153,7 @@ describe("title bar", () => {
     page.on("console", (m) => messages.push(`${m.type()}: ${m.text()}`));
     page.on("pageerror", (e) => errors.push(e.message));
     for (const label of ["Minimize", "Maximize", "Close"]) await page.getByRole("button", { name: label, exact: true }).click();
-    await page.waitForTimeout(200);
+    await afterEffects(page);
     expect(messages.filter((m) => m.includes('"main"'))).toHaveLength(1);
     expect(messages.find((m) => m.includes('"main"'))).toMatch(/^warning: /);
     expect(errors).toEqual([]);

@@ -137,8 +137,8 @@ describe("report tool frame", () => {
       tool.setMode(mode);
       const page = await open("/tools/loss", { width: 800, height: 600 });
       await frameElement(page).waitFor();
-      // Let the frame's load settle into whatever the web view shows for the failure.
-      await page.waitForTimeout(500);
+      // The frame ends on the browser's own error page.
+      await expect.poll(() => page.frames().find((f) => f.parentFrame())?.url()).toMatch(/^chrome-error:/);
       const frame = await toolFrame(page);
       expect(await frame.locator("#load").count()).toBe(0);
       expect(await frameGeometry(page)).toMatchObject({ box: [0, 100, 800, 500] });

@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { launchChromium } from "../support/chromium";
+import { afterEffects } from "../support/frame-harness";
 import { startFakeMap, type FakeMapServer } from "../support/fake-map";
 import { distDir } from "../support/paths";
 import { serveDist, type StaticServer } from "../support/static-server";
@@ -223,7 +224,8 @@ describe("site map on a working map service", () => {
     await expect
       .poll(() => page.evaluate(() => typeof (window as unknown as { __fakeMaps?: object }).__fakeMaps), { timeout: 10_000 })
       .toBe("object");
-    await page.waitForTimeout(200);
+    // The script's load event ran in the task that ran the script.
+    await afterEffects(page);
     expect(await mapCount(page)).toBe(0);
     expect(await page.locator("[data-map-marker]").count()).toBe(0);
 

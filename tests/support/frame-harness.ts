@@ -68,3 +68,14 @@ export function currentPath(page: Page): Promise<string> {
 export function screensShown(page: Page): Promise<string[]> {
   return page.$$eval("main [data-screen]", (nodes) => nodes.map((n) => n.getAttribute("data-screen") ?? ""));
 }
+
+/**
+ * Resolves after what the page had queued when it was called: a task, a
+ * rendered frame and another task, so an event handled before, the state it
+ * set and the effects that followed have all run.
+ */
+export async function afterEffects(page: Page): Promise<void> {
+  await page.evaluate(
+    () => new Promise<void>((resolve) => setTimeout(() => requestAnimationFrame(() => setTimeout(resolve, 0)), 0)),
+  );
+}
