@@ -201,9 +201,14 @@ describe("download links", () => {
       page.getByRole("link", { name: "Android(.apk)" }).click(),
     ]);
     expect(download.suggestedFilename()).toBe("gh.apk");
-    const saved = path.join(scratchDir("kovaplan-apk-"), "gh.apk");
-    await download.saveAs(saved);
-    expect(fs.readFileSync(saved).equals(fs.readFileSync(path.join(distDir, "app/gh.apk")))).toBe(true);
+    const scratch = scratchDir("kovaplan-apk-");
+    try {
+      const saved = path.join(scratch, "gh.apk");
+      await download.saveAs(saved);
+      expect(fs.readFileSync(saved).equals(fs.readFileSync(path.join(distDir, "app/gh.apk")))).toBe(true);
+    } finally {
+      fs.rmSync(scratch, { recursive: true, force: true });
+    }
     expect(new URL(page.url()).pathname).toBe("/info");
     expect(await documentMarked(page)).toBe(true);
   });

@@ -220,7 +220,10 @@ describe("report export", () => {
         dispatchEvent(new PopStateEvent("popstate"));
       }, 50);
     });
-    await poll(() => logs.some((l) => l.includes("Unable to get the target element."))).toBe(true);
+    // The builder's chunk is fetched and compiled first, which takes long on a busy machine.
+    await expect
+      .poll(() => logs.some((l) => l.includes("Unable to get the target element.")), { timeout: 50_000, interval: 50 })
+      .toBe(true);
     await afterEffects(page);
     expect(downloads).toBe(0);
     expect(logs.filter((l) => l.startsWith("pageerror") || l.includes("Error generating PDF"))).toEqual([]);

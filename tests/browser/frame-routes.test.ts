@@ -1,5 +1,4 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Page } from "playwright-core";
 import {
   afterEffects,
   currentPath,
@@ -12,11 +11,8 @@ import {
 } from "../support/frame-harness";
 
 let harness: FrameHarness;
-// One page for the tests that only load paths; the others get a fresh context.
-let shared: Page;
 beforeAll(async () => {
   harness = await startFrameHarness();
-  shared = await harness.open("/");
 });
 afterAll(async () => {
   await harness?.close();
@@ -61,8 +57,7 @@ describe("route table", () => {
     { path: "/database/solar", screens: ["not-found"] },
     { path: "/tools/map", screens: ["not-found"] },
   ])("$path shows $screens", async ({ path, screens }) => {
-    const page = shared;
-    await visit(page, harness.url + path);
+    const page = await harness.open(path);
     expect(await currentPath(page)).toBe(path);
     await expect.poll(() => screensShown(page)).toEqual(screens);
     // No screen loads lazily, so the loading placeholder never shows.
@@ -74,8 +69,7 @@ describe("route table", () => {
 
   it("the bare parent paths leave the content area empty", async () => {
     for (const path of ["/database", "/tools"]) {
-      await visit(shared, harness.url + path);
-      const main = await shared.$eval("main", (el) => ({
+      const main = await (await harness.open(path)).$eval("main", (el) => ({
         html: el.innerHTML,
         height: el.getBoundingClientRect().height,
         documentHeight: document.documentElement.scrollHeight,
@@ -215,8 +209,7 @@ describe("menu navigation", () => {
     { menu: "Tools", item: "Atlas", path: "/tools/atlas", screens: ["atlas"] },
     { menu: "Tools", item: "Report", path: "/tools/loss", screens: ["report-tool"] },
   ])("$menu → $item navigates to $path by pointer and by keyboard", async ({ menu, item, path, screens }) => {
-    const page = shared;
-    await visit(page, harness.url + "/database");
+    const page = await harness.open("/database");
     await page.getByRole("menuitem", { name: menu, exact: true }).click();
     await page.getByRole("menuitem", { name: new RegExp(`^${item}`) }).click();
     await page.waitForFunction((p) => location.pathname === p, path);
