@@ -41,15 +41,15 @@ export async function freshPage(browser: Browser, url: string, options: FreshPag
 
   let page = pool.page;
   if (page && !page.isClosed()) {
-    const origin = new URL(page.url()).origin;
+    // The page may have left the origin it stored under (an error page, about:blank).
+    const origins = new Set([page.url(), url].map((u) => new URL(u).origin).filter((o) => o.startsWith("http")));
     page.removeAllListeners();
     await page.unrouteAll({ behavior: "ignoreErrors" });
     await page.goto("about:blank");
-    if (origin.startsWith("http")) {
-      const cdp = await context.newCDPSession(page);
+    const cdp = await context.newCDPSession(page);
+    for (const origin of origins)
       await cdp.send("Storage.clearDataForOrigin", { origin, storageTypes: "local_storage,session_storage" });
-      await cdp.detach();
-    }
+    await cdp.detach();
     // Scripts a test added to this page stay with it: such a page is not reused.
     if ((await page.evaluate(() => history.length)) > HISTORY_ROOM || initScripts.has(page)) {
       await page.close();
