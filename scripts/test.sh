@@ -32,8 +32,9 @@ export KOVAPLAN_DIST="$PWD/build-test/dist"
 export KOVAPLAN_BIN="$PWD/build/kovaplan"
 export KOVAPLAN_TEST_BIN="$PWD/build-test/kovaplan"
 export KOVAPLAN_BUILD="$PWD/build"
-# One project at a time: the browser and end-to-end suites share the stand-ins'
-# fixed ports, and each starts its own browser or window.
+# One project at a time: the end-to-end suite's stand-ins use the fixed ports
+# above (the browser suite's take free ones), and each starts its own browser
+# or window.
 failed=()
 for project in unit browser host e2e package; do
   node_modules/.bin/vitest run --project "$project" --passWithNoTests || failed+=("$project")

@@ -12,6 +12,7 @@ import path from "node:path";
 import { Driver } from "../../tests/support/webdriver";
 import { testBinary } from "../../tests/support/kovaplan-process";
 import { startFakeSolar } from "../../tests/support/fake-solar";
+import { ports } from "../../tests/support/paths";
 import { sleep, startDesktop, waitFor } from "../../tests/support/xvfb";
 
 const RUNS = Number(process.env.EXPORT_RUNS ?? 5);
@@ -22,7 +23,7 @@ const median = (xs: number[]) => {
 const ms = (x: number) => `${x.toFixed(0)} ms`;
 
 const desktop = await startDesktop();
-const solar = await startFakeSolar();
+const solar = await startFakeSolar({ port: ports.solar });
 const driver = await Driver.start(desktop.env);
 const session = await driver.session(testBinary);
 try {

@@ -58,7 +58,6 @@ describe("deployment card", () => {
       radius: "6px",
       height: 150,
     });
-    await page.context().close();
   });
 });
 
@@ -102,7 +101,6 @@ describe("page layout", () => {
     expect(boxes.developer).toMatchObject({ x: left, width: column });
     expect(boxes.developer.y - boxes.theme.bottom).toBe(16);
     expect([boxes.developerHeading.x - left, boxes.developerHeading.y - boxes.developer.y]).toEqual([20, 16]);
-    await page.context().close();
   });
 
   it("the developer section shows the download links, the API address as text and the types", async () => {
@@ -136,7 +134,6 @@ describe("page layout", () => {
       return [s.fontSize, s.textDecorationLine, a.getBoundingClientRect().x - a.parentElement!.getBoundingClientRect().x];
     });
     expect(linkStyle).toEqual(["12px", "underline", 28]);
-    await page.context().close();
   });
 
   it('the "HA-STATES" table has no header and no rows', async () => {
@@ -144,7 +141,6 @@ describe("page layout", () => {
     const table = page.locator("#step5 table");
     expect(await table.locator("thead, th, tr").count()).toBe(0);
     expect(await table.locator("tbody").count()).toBe(1);
-    await page.context().close();
   });
 });
 
@@ -162,7 +158,6 @@ describe("tiles", () => {
       expect(new URL(page.url()).pathname).toBe("/info");
       expect(await documentMarked(page)).toBe(true);
     }
-    await page.context().close();
   });
 
   it.each<[Scheme, string, string]>([
@@ -175,7 +170,6 @@ describe("tiles", () => {
       return [s.backgroundColor, s.color, s.fontSize, s.paddingLeft, s.paddingRight, s.borderRadius];
     });
     expect(look).toEqual([background, color, "12px", "20px", "20px", "4px"]);
-    await page.context().close();
   });
 
   it("the theme tile's toggle switches the whole interface, title bar included", async () => {
@@ -195,7 +189,6 @@ describe("tiles", () => {
     const toggle = await page.locator("#step4 button").boundingBox();
     const tile = await page.locator("#step4").boundingBox();
     expect([toggle!.x - tile!.x, toggle!.width, toggle!.height]).toEqual([4, 60, 60]);
-    await page.context().close();
   });
 });
 
@@ -208,12 +201,16 @@ describe("download links", () => {
       page.getByRole("link", { name: "Android(.apk)" }).click(),
     ]);
     expect(download.suggestedFilename()).toBe("gh.apk");
-    const saved = path.join(scratchDir("kovaplan-apk-"), "gh.apk");
-    await download.saveAs(saved);
-    expect(fs.readFileSync(saved).equals(fs.readFileSync(path.join(distDir, "app/gh.apk")))).toBe(true);
+    const scratch = scratchDir("kovaplan-apk-");
+    try {
+      const saved = path.join(scratch, "gh.apk");
+      await download.saveAs(saved);
+      expect(fs.readFileSync(saved).equals(fs.readFileSync(path.join(distDir, "app/gh.apk")))).toBe(true);
+    } finally {
+      fs.rmSync(scratch, { recursive: true, force: true });
+    }
     expect(new URL(page.url()).pathname).toBe("/info");
     expect(await documentMarked(page)).toBe(true);
-    await page.context().close();
   });
 
   it.each(["Windows64bit(.msi)", "Windows64bit(.exe)", "darwin,Linux(.deb)"])(
@@ -225,7 +222,6 @@ describe("download links", () => {
       await page.locator("#step5").waitFor();
       expect(new URL(page.url()).pathname).toBe("/info");
       expect(await documentMarked(page)).toBe(false);
-      await page.context().close();
     },
   );
 });

@@ -3,6 +3,7 @@ import fs from "node:fs";
 import path from "node:path";
 import type { Browser, BrowserContext, Download, Page } from "playwright-core";
 import { launchChromium, scratchDir } from "../support/chromium";
+import { afterEffects } from "../support/frame-harness";
 import { distDir } from "../support/paths";
 import { serveDist, type StaticServer } from "../support/static-server";
 import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
@@ -219,8 +220,11 @@ describe("report export", () => {
         dispatchEvent(new PopStateEvent("popstate"));
       }, 50);
     });
-    await poll(() => logs.some((l) => l.includes("Unable to get the target element."))).toBe(true);
-    await page.waitForTimeout(1000);
+    // The builder's chunk is fetched and compiled first, which takes long on a busy machine.
+    await expect
+      .poll(() => logs.some((l) => l.includes("Unable to get the target element.")), { timeout: 50_000, interval: 50 })
+      .toBe(true);
+    await afterEffects(page);
     expect(downloads).toBe(0);
     expect(logs.filter((l) => l.startsWith("pageerror") || l.includes("Error generating PDF"))).toEqual([]);
   });

@@ -1,6 +1,8 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import type { Browser, Page } from "playwright-core";
 import { launchChromium } from "../support/chromium";
+import { afterEffects } from "../support/frame-harness";
+import { freshPage } from "../support/page-pool";
 import { distDir } from "../support/paths";
 import { serveDist, type StaticServer } from "../support/static-server";
 import { solarSample, startFakeSolar, type FakeSolar, type SolarSample } from "../support/fake-solar";
@@ -14,7 +16,6 @@ const FAILED = "ไม่สามารถดึงข้อมูลได้"
 let server: StaticServer;
 let fake: FakeSolar;
 let browser: Browser;
-let context: BrowserContext | undefined;
 let problems: string[] = [];
 
 beforeAll(async () => {
@@ -25,18 +26,16 @@ afterAll(async () => {
   await fake?.close();
   await server?.close();
 });
-afterEach(async () => {
-  await context?.close();
-  context = undefined;
+afterEach(() => {
   fake.reset();
 });
 
 async function openAtlas(options: { width?: number; height?: number; scheme?: "light" | "dark" } = {}): Promise<Page> {
-  context = await browser.newContext({
-    viewport: { width: options.width ?? 1280, height: options.height ?? 900 },
-    colorScheme: options.scheme ?? "light",
+  const page = await freshPage(browser, "about:blank", {
+    width: options.width ?? 1280,
+    height: options.height ?? 900,
+    scheme: options.scheme ?? "light",
   });
-  const page = await context.newPage();
   problems = [];
   page.on("pageerror", (e) => problems.push(`pageerror: ${e.message}`));
   page.on("console", (m) => {
@@ -68,6 +67,28 @@ async function navigate(page: Page, path: string) {
 }
 
 const poll = <T,>(fn: () => T | Promise<T>) => expect.poll(fn, { timeout: 20_000, interval: 50 });
+
+// A search made afterwards, answered and drawn: a request the earlier action
+// had sent would have reached the stand-in before it.
+async function laterSearchOnly(page: Page) {
+  fake.setAnswer({});
+  await search(page, "9", "9");
+  await waitForTable(page);
+  expect(fake.requests.map((r) => r.loc)).toEqual(["9,9"]);
+}
+
+/** Resolves once the page itself holds the whole answer to the request for a location (or saw it fail). */
+async function answerDelivered(page: Page, loc: string): Promise<void> {
+  const ours = (r: { url(): string }) => r.url().endsWith(`loc=${loc}`);
+  const finished = await Promise.race([
+    page.waitForEvent("requestfinished", ours).then(() => true),
+    page.waitForEvent("requestfailed", ours).then(() => false),
+  ]);
+  // The browser's network events can run ahead of the page; its resource
+  // entry appears when the page has read the body.
+  if (finished)
+    await page.waitForFunction((l) => performance.getEntriesByType("resource").some((e) => e.name.endsWith(`loc=${l}`)), loc);
+}
 
 async function waitForTable(page: Page) {
   await page.locator("#report tbody tr", { hasText: "December" }).waitFor();
@@ -287,9 +308,8 @@ describe("search", () => {
     const page = await openAtlas();
     await search(page, latitude, longitude);
     await poll(() => status(page)).toBe(REQUIRED);
-    await page.waitForTimeout(200);
-    expect(fake.requests).toHaveLength(0);
     expect(await bodyRows(page)).toEqual([["No data available."]]);
+    await laterSearchOnly(page);
   });
 
   it("counts a latitude of blanks as filled in: the request is sent as typed and a rejection shows the failure", async () => {
@@ -356,8 +376,7 @@ describe("states", () => {
     await page.getByPlaceholder("Latitude").fill("1");
     await page.getByPlaceholder("Longitude").fill("2");
     await page.getByPlaceholder("Longitude").press("Enter");
-    await page.waitForTimeout(300);
-    expect(fake.requests).toHaveLength(0);
+    await laterSearchOnly(page);
   });
 
   const drop = (change: (a: SolarSample) => void) => {
@@ -436,12 +455,14 @@ describe("overlapping searches and leaving the screen", () => {
     const first = solarSample();
     (first.monthly.data.TEMP as number[])[0] = -40;
     fake.setAnswer((req) => (req.loc === "1,1" ? { delay: 1500, body: first } : {}));
+    const slow = answerDelivered(page, "1,1");
     await search(page, "1", "1");
     await poll(() => fake.requests.length).toBe(1);
     await search(page, "2", "2");
     await waitForTable(page);
     expect((await bodyRows(page))[0][6]).toBe("21.96");
-    await page.waitForTimeout(1800);
+    await slow;
+    await afterEffects(page);
     expect((await bodyRows(page))[0][6]).toBe("21.96");
     expect(fake.requests.map((r) => r.loc)).toEqual(["1,1", "2,2"]);
   });
@@ -449,20 +470,24 @@ describe("overlapping searches and leaving the screen", () => {
   it("a slow earlier failure is dropped too, and an earlier success cannot undo a newer failure", async () => {
     const page = await openAtlas();
     fake.setAnswer((req) => (req.loc === "1,1" ? { delay: 1200, status: 500 } : {}));
+    const slowFailure = answerDelivered(page, "1,1");
     await search(page, "1", "1");
     await poll(() => fake.requests.length).toBe(1);
     await search(page, "2", "2");
     await waitForTable(page);
-    await page.waitForTimeout(1500);
+    await slowFailure;
+    await afterEffects(page);
     expect(await status(page)).toBe("");
     expect(await bodyRows(page)).toHaveLength(12);
 
     fake.setAnswer((req) => (req.loc === "3,3" ? { delay: 1200 } : { status: 404 }));
+    const slowSuccess = answerDelivered(page, "3,3");
     await search(page, "3", "3");
     await poll(() => fake.requests.length).toBe(3);
     await search(page, "4", "4");
     await poll(() => status(page)).toBe(FAILED);
-    await page.waitForTimeout(1500);
+    await slowSuccess;
+    await afterEffects(page);
     expect(await status(page)).toBe(FAILED);
     expect(await bodyRows(page)).toEqual([["No data available."]]);
   });
@@ -470,13 +495,15 @@ describe("overlapping searches and leaving the screen", () => {
   it("an answer arriving after the screen was left is dropped", async () => {
     const page = await openAtlas();
     fake.setAnswer({ delay: 1000 });
+    const late = answerDelivered(page, "13.75,100.5");
     await search(page, "13.75", "100.5");
     await poll(() => fake.requests.length).toBe(1);
     await navigate(page, "/info");
     await page.locator('[data-screen="about"]').waitFor({ state: "attached" });
     await navigate(page, "/tools/atlas");
     await page.getByPlaceholder("Latitude").waitFor();
-    await page.waitForTimeout(1400);
+    await late;
+    await afterEffects(page);
     expect(await bodyRows(page)).toEqual([["No data available."]]);
     expect(await page.getByPlaceholder("Latitude").inputValue()).toBe("");
     expect(await status(page)).toBe("");

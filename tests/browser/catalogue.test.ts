@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { launchChromium } from "../support/chromium";
+import { animationsDone } from "../support/frame-harness";
 import { distDir } from "../support/paths";
 import { serveDist, type StaticServer } from "../support/static-server";
 import { boxOf, goInApp, openPage, type PageOptions } from "../support/screen-pages";
@@ -99,7 +100,6 @@ describe("catalogue tables", () => {
   ])("%s lists every record once per row, repeats included", async (path, expected) => {
     const page = await open(path);
     expect(await bodyRows(page)).toEqual(expected);
-    await page.context().close();
   });
 
   it.each(screens)("the $name screen shows its heading and column headers", async (screen) => {
@@ -110,7 +110,6 @@ describe("catalogue tables", () => {
       return [s.fontSize, s.lineHeight, s.fontWeight, s.textAlign, s.marginTop, s.marginBottom];
     })).toEqual(["36px", "40px", "800", "center", "24px", "24px"]);
     expect(await headers(page)).toEqual(screen.headers);
-    await page.context().close();
   });
 
   it("the inverter table carries neither efficiency nor string count", async () => {
@@ -119,7 +118,6 @@ describe("catalogue tables", () => {
     for (const hidden of ["98.1", "98.2", "98.3", "98.4", "98.6", "Eff", "String"]) expect(text).not.toContain(hidden);
     // Every cell is one of the four shown fields or "soon": no column left for eff or string.
     expect(await page.locator("tbody tr").first().locator("td").count()).toBe(5);
-    await page.context().close();
   });
 
   it.each(screens)("the $name table has its widths, text size and cell styles", async (screen) => {
@@ -149,7 +147,6 @@ describe("catalogue tables", () => {
     // The unsized columns share the rest.
     const rest = styles.headWidths.slice(screen.name === "inverter" ? 3 : 2);
     expect(rest.every((w) => w > 100)).toBe(true);
-    await page.context().close();
   });
 });
 
@@ -178,7 +175,6 @@ describe("search and brand choice filter nothing", () => {
       .poll(() => page.getByRole("option", { name: screen.choice }).getAttribute("aria-selected"))
       .toBe("true");
     await page.keyboard.press("Escape");
-    await page.context().close();
   });
 
   it.each(screens)("leaving the $name screen and coming back starts it afresh", async (screen) => {
@@ -194,7 +190,6 @@ describe("search and brand choice filter nothing", () => {
     await page.locator("tbody tr").first().waitFor();
     expect(await page.getByRole("textbox", { name: "Search" }).inputValue()).toBe("");
     expect(await page.getByRole("combobox", { name: "Brand" }).innerText()).toBe(screen.placeholder);
-    await page.context().close();
   });
 });
 
@@ -229,7 +224,6 @@ describe("the Add drawer", () => {
       expect(await dialog.locator("input").inputValue()).toBe("");
       // The drawer offers nothing to do: its only button is the close button.
       expect(await dialog.getByRole("button").allInnerTexts()).toEqual(["Close"]);
-      await page.context().close();
     });
   }
 
@@ -238,7 +232,7 @@ describe("the Add drawer", () => {
     await page.getByRole("button", { name: "Add" }).click();
     const dialog = page.getByRole("dialog");
     await dialog.waitFor();
-    await page.waitForTimeout(600); // the slide-in
+    await animationsDone(page); // the slide-in
     const panel = await dialog.boundingBox();
     const title = await dialog.getByRole("heading").boundingBox();
     expect(title!.y - panel!.y).toBeCloseTo(24 + 50, 0);
@@ -253,7 +247,6 @@ describe("the Add drawer", () => {
       };
     });
     expect(styles).toEqual({ title: ["18px", "600"], description: "14px", inputFull: true });
-    await page.context().close();
   });
 
   it.each([
@@ -264,11 +257,10 @@ describe("the Add drawer", () => {
     await page.getByRole("button", { name: "Add" }).click();
     const dialog = page.getByRole("dialog");
     await dialog.waitFor();
-    await page.waitForTimeout(600);
+    await animationsDone(page);
     const box = await dialog.boundingBox();
     expect(box!.width).toBeCloseTo(expected, 0);
     expect(box!.x + box!.width).toBeCloseTo(width, 0);
-    await page.context().close();
   });
 });
 
@@ -280,7 +272,6 @@ describe("heading blocks", () => {
     const page = await open("/database/PV", { width });
     const font = await page.getByRole("textbox", { name: "Search" }).evaluate((el) => getComputedStyle(el).fontSize);
     expect(font).toBe(size);
-    await page.context().close();
   });
 
   it.each(screens)("the $name control row spans 90% of the window with the select 180 px wide", async (screen) => {
@@ -294,7 +285,6 @@ describe("heading blocks", () => {
     expect(trigger!.x - (search.x + search.width)).toBeCloseTo(12, 0);
     expect(add!.x - (trigger!.x + trigger!.width)).toBeCloseTo(8, 0);
     expect(add!.x + add!.width).toBeCloseTo(950, 0);
-    await page.context().close();
   });
 
   it("the inverter heading block stays at 100 px to 268 px while the table passes under it", async () => {
@@ -319,7 +309,6 @@ describe("heading blocks", () => {
     // The screen leaves 120 px below the table.
     const gap = await page.evaluate(() => document.documentElement.scrollHeight - (document.querySelector("table")!.getBoundingClientRect().bottom + window.scrollY));
     expect(Math.abs(gap - 120)).toBeLessThanOrEqual(1);
-    await page.context().close();
   });
 
   it("the PV module heading block stays under the frame while the table scrolls beneath", async () => {
@@ -340,6 +329,5 @@ describe("heading blocks", () => {
     await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(250);
     expect((await block.boundingBox())!.y).toBe(100);
     expect((await boxOf(page, "table")).y).toBeCloseTo(tableBefore.y - 250, 0);
-    await page.context().close();
   });
 });

@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import {
+  afterEffects,
   currentPath,
   focusedMenuItem,
   menusClosed,
@@ -235,7 +236,7 @@ describe("menu bar", () => {
       })),
     ).toEqual({ disabled: "true", opacity: "0.5", pointerEvents: "none" });
     await incognito.click({ force: true });
-    await page.waitForTimeout(200);
+    await afterEffects(page);
     expect(await openMenuLabel()).toEqual(["File"]);
     expect(await incognito.getAttribute("data-highlighted")).toBeNull();
     await page.keyboard.press("Escape");
@@ -266,7 +267,7 @@ describe("menu bar", () => {
         await page.locator("main").click({ position: { x: 5, y: 5 } });
       }
       for (const key of ["T", "N", "P", "t", "n", "p"]) await page.keyboard.press(`${modifier}+${key}`);
-      await page.waitForTimeout(200);
+      await afterEffects(page);
       expect(await page.evaluate(() => [location.pathname, history.length])).toEqual(["/tools/atlas", before]);
       expect(await openMenuLabel()).toEqual(where === "open menu" ? ["File"] : []);
       await page.keyboard.press("Escape");
@@ -325,7 +326,7 @@ describe("context menu", () => {
     await page.mouse.click(400, 300, { button: "right" });
     await page.getByRole("menu").getByRole("menuitem", { name, exact: true }).click();
     await menusClosed(page);
-    await page.waitForTimeout(300);
+    await afterEffects(page);
     expect(
       await page.evaluate(() => [location.pathname, history.length, (window as unknown as { marker: string }).marker]),
     ).toEqual(["/database/PV", before, "still here"]);

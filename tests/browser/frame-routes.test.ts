@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import type { Page } from "playwright-core";
 import {
+  afterEffects,
   currentPath,
   focusedMenuItem,
   menusClosed,
@@ -11,11 +11,8 @@ import {
 } from "../support/frame-harness";
 
 let harness: FrameHarness;
-// One page for the tests that only load paths; the others get a fresh context.
-let shared: Page;
 beforeAll(async () => {
   harness = await startFrameHarness();
-  shared = await harness.open("/");
 });
 afterAll(async () => {
   await harness?.close();
@@ -60,8 +57,7 @@ describe("route table", () => {
     { path: "/database/solar", screens: ["not-found"] },
     { path: "/tools/map", screens: ["not-found"] },
   ])("$path shows $screens", async ({ path, screens }) => {
-    const page = shared;
-    await visit(page, harness.url + path);
+    const page = await harness.open(path);
     expect(await currentPath(page)).toBe(path);
     await expect.poll(() => screensShown(page)).toEqual(screens);
     // No screen loads lazily, so the loading placeholder never shows.
@@ -73,8 +69,7 @@ describe("route table", () => {
 
   it("the bare parent paths leave the content area empty", async () => {
     for (const path of ["/database", "/tools"]) {
-      await visit(shared, harness.url + path);
-      const main = await shared.$eval("main", (el) => ({
+      const main = await (await harness.open(path)).$eval("main", (el) => ({
         html: el.innerHTML,
         height: el.getBoundingClientRect().height,
         documentHeight: document.documentElement.scrollHeight,
@@ -133,9 +128,7 @@ describe("not-found page", () => {
       });
       const button = page.getByRole("button", { name: "Go Back Home" });
       await button.hover();
-      await page.waitForTimeout(250);
-      expect(await button.evaluate((el) => getComputedStyle(el).backgroundColor)).toBe("rgb(37, 99, 235)");
-      await page.context().close();
+      await expect.poll(() => button.evaluate((el) => getComputedStyle(el).backgroundColor)).toBe("rgb(37, 99, 235)");
     }
   });
 
@@ -149,7 +142,6 @@ describe("not-found page", () => {
     await page.goBack();
     await page.waitForFunction(() => location.pathname === "/new/import");
     await expect.poll(() => screensShown(page)).toEqual(["not-found"]);
-    await page.context().close();
   });
 });
 
@@ -189,7 +181,6 @@ describe("history", () => {
     await page.goForward();
     await page.waitForFunction(() => location.pathname === "/new");
     await expect.poll(() => screensShown(page)).toEqual(workspaceWithGridTie);
-    await page.context().close();
   });
 
   it("a link to the current path with a different query or fragment pushes", async () => {
@@ -198,7 +189,6 @@ describe("history", () => {
     await page.getByRole("link", { name: "Home" }).click();
     await page.waitForFunction(() => location.search === "");
     expect(await page.evaluate(() => [location.pathname, history.length])).toEqual(["/new", start + 1]);
-    await page.context().close();
   });
 
   it("the home icon from inside the workspace goes to /new with a new entry", async () => {
@@ -207,7 +197,6 @@ describe("history", () => {
     await page.getByRole("link", { name: "Home" }).click();
     await page.waitForFunction(() => location.pathname === "/new");
     expect(await page.evaluate(() => history.length)).toBe(start + 1);
-    await page.context().close();
   });
 });
 
@@ -220,8 +209,7 @@ describe("menu navigation", () => {
     { menu: "Tools", item: "Atlas", path: "/tools/atlas", screens: ["atlas"] },
     { menu: "Tools", item: "Report", path: "/tools/loss", screens: ["report-tool"] },
   ])("$menu → $item navigates to $path by pointer and by keyboard", async ({ menu, item, path, screens }) => {
-    const page = shared;
-    await visit(page, harness.url + "/database");
+    const page = await harness.open("/database");
     await page.getByRole("menuitem", { name: menu, exact: true }).click();
     await page.getByRole("menuitem", { name: new RegExp(`^${item}`) }).click();
     await page.waitForFunction((p) => location.pathname === p, path);
@@ -252,7 +240,7 @@ describe("menu navigation", () => {
     await expect.poll(() => screensShown(page)).toEqual(["about"]);
     // The bar does not stay in its open mode: hovering File opens nothing.
     await page.getByRole("menuitem", { name: "File" }).hover();
-    await page.waitForTimeout(300);
+    await afterEffects(page);
     expect(await page.getByRole("menu").count()).toBe(0);
 
     for (const key of ["Enter", " "]) {
@@ -262,7 +250,6 @@ describe("menu navigation", () => {
       await page.waitForFunction(() => location.pathname === "/info");
       await expect.poll(() => screensShown(page)).toEqual(["about"]);
     }
-    await page.context().close();
   });
 
   it("marks the link of the current route as the current page without highlighting it", async () => {
@@ -272,13 +259,11 @@ describe("menu navigation", () => {
     await page.getByRole("menuitem", { name: "Database" }).click();
     const pv = page.getByRole("menuitem", { name: /PV module/ });
     expect(await pv.getAttribute("aria-current")).toBeNull();
-    await page.context().close();
 
     const pvPage = await harness.open("/database/pv");
     await pvPage.getByRole("menuitem", { name: "Database" }).click();
     const item = pvPage.getByRole("menuitem", { name: /PV module/ });
     expect(await item.getAttribute("aria-current")).toBe("page");
     expect(await pvPage.getByRole("link", { name: "Home" }).getAttribute("aria-current")).toBeNull();
-    await pvPage.context().close();
   });
 });

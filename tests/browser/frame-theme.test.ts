@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { startFrameHarness, visit, type FrameHarness } from "../support/frame-harness";
+import { afterEffects, startFrameHarness, visit, type FrameHarness } from "../support/frame-harness";
 
 let harness: FrameHarness;
 beforeAll(async () => {
@@ -42,6 +42,25 @@ async function waitForClass(page: Page, scheme: string) {
   await page.waitForFunction((s) => document.documentElement.className === s, scheme);
 }
 
+/**
+ * Switches the system scheme and returns once the page has been told: a
+ * listener added now runs after the interface's own, then the interface's
+ * update has a task and a frame to show.
+ */
+async function systemSchemeChange(page: Page, scheme: "light" | "dark") {
+  const told = page.evaluate(
+    () =>
+      new Promise<void>((resolve) => {
+        matchMedia("(prefers-color-scheme: dark)").addEventListener("change", () => resolve(), { once: true });
+      }),
+  );
+  // The listener is in place once this round trip is back.
+  await page.evaluate(() => 0);
+  await page.emulateMedia({ colorScheme: scheme });
+  await told;
+  await afterEffects(page);
+}
+
 describe("colour scheme", () => {
   it("follows the system scheme while the setting is system", async () => {
     const page = await harness.open("/", { colorScheme: "dark" });
@@ -63,7 +82,6 @@ describe("colour scheme", () => {
     });
     await page.emulateMedia({ colorScheme: "dark" });
     await waitForClass(page, "dark");
-    await page.context().close();
   });
 
   it("first press under a light system stores light with no visible change, the second turns dark; then the system no longer matters", async () => {
@@ -76,11 +94,9 @@ describe("colour scheme", () => {
     expect(await applied(page)).toMatchObject({ classes: "dark", colorScheme: "dark", stored: "dark", icon: "sun" });
 
     for (const colorScheme of ["dark", "light", "dark", "light"] as const) {
-      await page.emulateMedia({ colorScheme });
-      await page.waitForTimeout(100);
+      await systemSchemeChange(page, colorScheme);
       expect(await applied(page)).toMatchObject({ classes: "dark", stored: "dark", icon: "sun" });
     }
-    await page.context().close();
   });
 
   it("under a dark system the first press turns the interface light", async () => {
@@ -88,10 +104,10 @@ describe("colour scheme", () => {
     await toggle(page).click();
     await waitForClass(page, "light");
     expect(await applied(page)).toMatchObject({ stored: "light", icon: "moon", background: LIGHT_BACKGROUND });
-    await page.emulateMedia({ colorScheme: "dark" });
-    await page.waitForTimeout(100);
-    expect((await applied(page)).classes).toBe("light");
-    await page.context().close();
+    for (const colorScheme of ["light", "dark"] as const) {
+      await systemSchemeChange(page, colorScheme);
+      expect((await applied(page)).classes).toBe("light");
+    }
   });
 
   it("the stored choice survives a reload and a restart of the page", async () => {
@@ -107,7 +123,6 @@ describe("colour scheme", () => {
     const again = await page.context().newPage();
     await visit(again, harness.url + "/");
     expect(await applied(again)).toMatchObject({ classes: "dark", icon: "sun" });
-    await page.context().close();
   });
 
   it("puts the stored scheme on the root before the frame has drawn anything", async () => {
@@ -129,7 +144,6 @@ describe("colour scheme", () => {
       colorScheme: "dark",
       frameDrawn: false,
     });
-    await page.context().close();
   });
 
   it("takes changes another document makes to the stored setting", async () => {
@@ -152,7 +166,6 @@ describe("colour scheme", () => {
       await waitForClass(page, expected);
       expect((await applied(page)).stored).toBe(stored);
     }
-    await page.context().close();
   });
 
   it.each([
@@ -179,7 +192,6 @@ describe("colour scheme", () => {
     await toggle(page).click();
     const next = value === "light" ? "dark" : "light";
     await page.waitForFunction((n) => localStorage.getItem("theme") === n && document.documentElement.className === n, next);
-    await page.context().close();
   });
 });
 
@@ -228,7 +240,6 @@ describe("palette and base rules", () => {
     // The light class has no rules of its own: the light palette also shows with neither class.
     expect(await read("")).toEqual(palette.map(([, light]) => light));
     expect(await read("dark")).toEqual(palette.map(([, , dark]) => dark));
-    await page.context().close();
   });
 
   it("applies the base rules to the elements every screen inherits", async () => {
@@ -287,7 +298,6 @@ describe("palette and base rules", () => {
       box: "linear-gradient(50deg, rgba(70, 0, 38, 0.9), rgba(25, 0, 58, 0.9))",
       mono: 'ui-monospace, SFMono-Regular, Menlo, Monaco, Consolas, "Liberation Mono", "Courier New", monospace',
     });
-    await page.context().close();
   });
 
   it("uses only the five width breakpoints", async () => {
@@ -305,7 +315,6 @@ describe("palette and base rules", () => {
     });
     expect(widths.length).toBeGreaterThan(0);
     for (const width of widths) expect(["640px", "768px", "1024px", "1280px", "1536px"]).toContain(width);
-    await page.context().close();
   });
 
   it("draws Thai text with a font that has Thai glyphs", async () => {
@@ -325,6 +334,5 @@ describe("palette and base rules", () => {
     const thaiFonts = ["Loma", "Garuda", "Norasi", "Kinnari", "Umpush", "Sawasdee", "Purisa", "Laksaman", "Waree", "Tlwg"];
     const used = fonts.filter((f) => thaiFonts.some((name) => f.familyName.includes(name)));
     expect(used.map((f) => f.glyphCount).reduce((a, b) => a + b, 0)).toBeGreaterThanOrEqual(20);
-    await page.context().close();
   });
 });

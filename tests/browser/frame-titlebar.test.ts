@@ -3,7 +3,7 @@ import path from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { repoRoot } from "../support/paths";
-import { currentPath, startFrameHarness, visit, type FrameHarness } from "../support/frame-harness";
+import { afterEffects, currentPath, startFrameHarness, visit, type FrameHarness } from "../support/frame-harness";
 
 let harness: FrameHarness;
 beforeAll(async () => {
@@ -71,7 +71,6 @@ describe("title bar", () => {
       centres: [30, 30, 30, 30],
     });
     expect(layout.logo[3]).toBeGreaterThan(0);
-    await page.context().close();
   });
 
   it("carries data-drag-region on the bar element only, so only its bare parts start a move", async () => {
@@ -113,7 +112,6 @@ describe("title bar", () => {
       minimize: "Minimize",
       close: "Close",
     });
-    await page.context().close();
   });
 
   it("window buttons send minimize, toggleMaximize and close to the current window without waiting for a reply", async () => {
@@ -143,10 +141,9 @@ describe("title bar", () => {
     const errors: string[] = [];
     page.on("pageerror", (e) => errors.push(e.message));
     await page.evaluate((id) => (window as unknown as Record<string, (r: unknown) => void>)[`_${id}`]("window not found"), sent[0].error as number);
-    await page.waitForTimeout(200);
+    await afterEffects(page);
     expect(errors).toEqual([]);
     expect(await currentPath(page)).toBe("/database");
-    await page.context().close();
   });
 
   it("outside the host the window buttons do nothing but warn once on the console", async () => {
@@ -156,12 +153,11 @@ describe("title bar", () => {
     page.on("console", (m) => messages.push(`${m.type()}: ${m.text()}`));
     page.on("pageerror", (e) => errors.push(e.message));
     for (const label of ["Minimize", "Maximize", "Close"]) await page.getByRole("button", { name: label, exact: true }).click();
-    await page.waitForTimeout(200);
+    await afterEffects(page);
     expect(messages.filter((m) => m.includes('"main"'))).toHaveLength(1);
     expect(messages.find((m) => m.includes('"main"'))).toMatch(/^warning: /);
     expect(errors).toEqual([]);
     expect(await currentPath(page)).toBe("/database");
-    await page.context().close();
   });
 
   it("pressing the theme toggle or a window button does not start a window move", async () => {
@@ -183,7 +179,6 @@ describe("title bar", () => {
     expect(await page.evaluate(() => (window as unknown as { __drags: string[] }).__drags)).toEqual([]);
     await page.mouse.click(400, 30);
     expect(await page.evaluate(() => (window as unknown as { __drags: string[] }).__drags)).toEqual(["HEADER"]);
-    await page.context().close();
   });
 });
 
@@ -231,7 +226,6 @@ describe("frame layout", () => {
       main: [100, "100px"],
       frameRoot: ["600px", true, "antialiased"],
     });
-    await page.context().close();
   });
 
   it("a screen's own top margin does not add to the 100 px", async () => {
@@ -245,7 +239,6 @@ describe("frame layout", () => {
       return [measure(0), measure(40), measure(100), measure(150)];
     });
     expect(tops).toEqual([100, 100, 100, 150]);
-    await page.context().close();
   });
 
   it("screenshots of the frame in both schemes at 800 × 600", async () => {
@@ -268,7 +261,6 @@ describe("frame layout", () => {
       await visit(page, harness.url + "/new/import");
       await page.screenshot({ path: path.join(screenshotDir, `frame-${colorScheme}-not-found.png`) });
       expect(fs.statSync(path.join(screenshotDir, `frame-${colorScheme}.png`)).size).toBeGreaterThan(1000);
-      await page.context().close();
     }
   });
 });

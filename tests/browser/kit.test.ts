@@ -1,6 +1,7 @@
-import { afterAll, beforeAll, beforeEach, afterEach, describe, expect, it } from "vitest";
+import fs from "node:fs";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import type { Browser, BrowserContext, Page } from "playwright-core";
-import { launchChromium } from "../support/chromium";
+import { launchChromium, scratchDir } from "../support/chromium";
 import { serveDist, type StaticServer } from "../support/static-server";
 import { buildKitHarness } from "../support/kit-harness-build";
 
@@ -9,19 +10,12 @@ let server: StaticServer;
 let browser: Browser;
 let context: BrowserContext;
 let page: Page;
+const harnessDir = scratchDir("kovaplan-kit-");
 
 beforeAll(async () => {
-  const dir = await buildKitHarness();
-  server = await serveDist(dir);
+  server = await serveDist(await buildKitHarness(harnessDir));
   browser = await launchChromium();
-}, 240_000);
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-beforeEach(async () => {
+  // One page for the file, loaded afresh for each test; its scripts stay cached.
   context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
   // Animations can end before a test gets to look, so record each one as it starts.
   await context.addInitScript(() => {
@@ -47,12 +41,20 @@ beforeEach(async () => {
     );
   });
   page = await context.newPage();
-  await page.goto(server.url);
-  await page.getByTestId("menubar").waitFor();
+}, 240_000);
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+  fs.rmSync(harnessDir, { recursive: true, force: true });
 });
 
-afterEach(async () => {
-  await context?.close();
+beforeEach(async () => {
+  await page.goto("about:blank");
+  await page.setViewportSize({ width: 1000, height: 800 });
+  await page.mouse.move(0, 0);
+  await page.goto(server.url);
+  await page.getByTestId("menubar").waitFor();
 });
 
 const box = async (testId: string) => (await page.getByTestId(testId).boundingBox())!;

@@ -71,7 +71,6 @@ describe("report tool frame", () => {
     expect(await frameElement(page).getAttribute("src")).toBe(tool.url);
     // No restrictions or permissions of its own.
     expect(await frameElement(page).evaluate((el) => [el.hasAttribute("sandbox"), el.hasAttribute("allow")])).toEqual([false, false]);
-    await page.context().close();
   });
 
   it("follows the window when it is resized, staying flush with the bottom edge", async () => {
@@ -83,7 +82,6 @@ describe("report tool frame", () => {
     }
     // The resize kept the running report tool: nothing was loaded again.
     expect(tool.loads).toBe(1);
-    await page.context().close();
   });
 
   it("scrolling over the report tool scrolls the tool, not the page", async () => {
@@ -95,7 +93,6 @@ describe("report tool frame", () => {
     await expect.poll(() => frame.evaluate(() => window.scrollY)).toBeGreaterThan(0);
     expect(await page.evaluate(() => window.scrollY)).toBe(0);
     expect((await frameGeometry(page)).box).toEqual([0, 100, 800, 500]);
-    await page.context().close();
   });
 
   it("loads the report tool afresh on every visit", async () => {
@@ -114,7 +111,6 @@ describe("report tool frame", () => {
     await goInApp(page, "/tools/loss");
     await expect.poll(() => loadLabel(page)).toBe("load 2");
     expect(tool.loads).toBe(2);
-    await page.context().close();
   });
 
   it("draws the Tools menu over the report tool", async () => {
@@ -133,7 +129,6 @@ describe("report tool frame", () => {
     await item.click();
     await page.waitForURL(/\/tools\/atlas$/);
     await expect.poll(() => frameElement(page).count()).toBe(0);
-    await page.context().close();
   });
 
   it.each<ReportToolMode>(["down", "no-framing"])(
@@ -142,8 +137,8 @@ describe("report tool frame", () => {
       tool.setMode(mode);
       const page = await open("/tools/loss", { width: 800, height: 600 });
       await frameElement(page).waitFor();
-      // Let the frame's load settle into whatever the web view shows for the failure.
-      await page.waitForTimeout(500);
+      // The frame ends on the browser's own error page.
+      await expect.poll(() => page.frames().find((f) => f.parentFrame())?.url()).toMatch(/^chrome-error:/);
       const frame = await toolFrame(page);
       expect(await frame.locator("#load").count()).toBe(0);
       expect(await frameGeometry(page)).toMatchObject({ box: [0, 100, 800, 500] });
@@ -152,7 +147,6 @@ describe("report tool frame", () => {
       await page.getByRole("menuitem", { name: "About" }).click();
       await page.locator("#step5").waitFor();
       expect(new URL(page.url()).pathname).toBe("/info");
-      await page.context().close();
     },
   );
 });

@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { launchChromium } from "../support/chromium";
+import { afterEffects } from "../support/frame-harness";
 import { startFakeMap, type FakeMapServer } from "../support/fake-map";
 import { distDir } from "../support/paths";
 import { serveDist, type StaticServer } from "../support/static-server";
@@ -120,7 +121,6 @@ describe("site map on a working map service", () => {
       null,
     );
     expect(geometry).toEqual({ map: [0, 100, 1000, 700], container: [0, 100, 1000, 700], scrollRange: 100 });
-    await page.context().close();
   });
 
   it("keeps the marker off the initial view, at the point the map shows it", async () => {
@@ -134,7 +134,6 @@ describe("site map on a working map service", () => {
     expect(box.y).toBeCloseTo(point.y, 0);
     // Far outside the window at zoom 11.
     expect(box.x + box.width < 0 || box.x > 1000 || box.y + box.height < 100 || box.y > 800).toBe(true);
-    await page.context().close();
   });
 
   it.each([
@@ -156,7 +155,6 @@ describe("site map on a working map service", () => {
     expect(box.height).toBeLessThan(30);
     const hit = await page.evaluate(([x, y]) => document.elementFromPoint(x, y)?.outerHTML, [point.x + 3, point.y + 3]);
     expect(hit).toContain("My Marker");
-    await page.context().close();
   });
 
   it("counts the marker as hovered within 30 px of its point, and nothing shows for it", async () => {
@@ -181,7 +179,6 @@ describe("site map on a working map service", () => {
       await expect.poll(() => marker.getAttribute("data-hovered")).toBe(hovered ? "" : null);
       expect(await looks()).toEqual(idle);
     }
-    await page.context().close();
   });
 
   it("starts a fresh map at the initial view on every visit, reusing the loaded service and its chunk", async () => {
@@ -215,7 +212,6 @@ describe("site map on a working map service", () => {
     expect(await page.locator("[data-map-marker]").count()).toBe(1);
     expect(service.requests).toHaveLength(1);
     expect(scripts.length).toBe(startScripts + 1);
-    await page.context().close();
   });
 
   it("drops a map service that finishes loading after the screen was left, and uses it on the next visit", async () => {
@@ -228,7 +224,8 @@ describe("site map on a working map service", () => {
     await expect
       .poll(() => page.evaluate(() => typeof (window as unknown as { __fakeMaps?: object }).__fakeMaps), { timeout: 10_000 })
       .toBe("object");
-    await page.waitForTimeout(200);
+    // The script's load event ran in the task that ran the script.
+    await afterEffects(page);
     expect(await mapCount(page)).toBe(0);
     expect(await page.locator("[data-map-marker]").count()).toBe(0);
 
@@ -236,7 +233,6 @@ describe("site map on a working map service", () => {
     await waitForMaps(page, 1);
     expect(service.requests).toHaveLength(1);
     expect(console.filter((line) => line.startsWith("error:"))).toEqual([]);
-    await page.context().close();
   });
 
   it("gets the map classes through importLibrary when the service hands them out on demand", async () => {
@@ -246,7 +242,6 @@ describe("site map on a working map service", () => {
     const libraries = await page.evaluate(() => (window as unknown as { __fakeMaps: { libraries: string[] } }).__fakeMaps.libraries);
     expect(libraries).toEqual(["maps"]);
     await page.locator("[data-map-marker]").waitFor({ state: "attached" });
-    await page.context().close();
   });
 });
 
@@ -296,7 +291,6 @@ describe("site map on an unreachable map service", () => {
     await page.reload();
     await waitForMaps(page, 1);
     expect(service.requests).toHaveLength(5);
-    await page.context().close();
   });
 
   it.each([1, 2, 3])("recovers within the first run when the service fails %i time(s) and then answers", async (failures) => {
@@ -307,6 +301,5 @@ describe("site map on an unreachable map service", () => {
     expect(console.filter((line) => line.includes("retrying"))).toHaveLength(failures);
     await page.locator("[data-map-marker]").waitFor({ state: "attached" });
     expect(console.some((line) => line.startsWith("error: Error loading the map:"))).toBe(false);
-    await page.context().close();
   });
 });

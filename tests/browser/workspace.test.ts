@@ -70,7 +70,6 @@ describe("side navigation", () => {
         }
       }
       expect(await page.getByRole("heading", { name: "Grid Tie system" }).count()).toBe(count);
-      await page.context().close();
     });
   }
 
@@ -84,7 +83,6 @@ describe("side navigation", () => {
     }
     expect(new URL(page.url()).pathname).toBe("/new/new");
     expect(await documentMarked(page)).toBe(true);
-    await page.context().close();
   });
 
   it('"Import Project" replaces the whole workspace with the not-found page, and "Go Back Home" returns to "/"', async () => {
@@ -101,14 +99,12 @@ describe("side navigation", () => {
     expect(new URL(page.url()).pathname).toBe("/");
     expect((await linkStates(page)).every((s) => s.current === null)).toBe(true);
     expect(await documentMarked(page)).toBe(true);
-    await page.context().close();
   });
 
   it("a further segment after a workspace path is served by no route", async () => {
     const page = await openPage(browser, app.url + "/new/new/extra").then((o) => o.page);
     await page.getByRole("heading", { name: "Oops! Something went wrong" }).waitFor();
     expect(await sideNav(page).count()).toBe(0);
-    await page.context().close();
   });
 });
 
@@ -156,7 +152,6 @@ describe("workspace layout", () => {
       expect(b.border).toBe(`2px dashed ${primary}`);
       expect(b.heading).toEqual(["16px", "700", "center", "100px", "100px"]);
     }
-    await page.context().close();
   });
 
   it("on a short window the panels scroll while the navigation stays put", async () => {
@@ -168,7 +163,6 @@ describe("workspace layout", () => {
     await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(300);
     expect((await first.boundingBox())!.y).toBeCloseTo(before - 300, 0);
     expect(await sideNav(page).boundingBox()).toMatchObject({ x: 0, y: 100, width: 300, height: 400 });
-    await page.context().close();
   });
 
   it('"/" shows the navigation with an empty content area', async () => {
@@ -179,6 +173,5 @@ describe("workspace layout", () => {
       return { x: r.x, width: r.width, children: area.childElementCount };
     });
     expect(content).toEqual({ x: 300, width: 700, children: 0 });
-    await page.context().close();
   });
 });

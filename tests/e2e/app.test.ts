@@ -3,10 +3,11 @@ import fs from "node:fs";
 import path from "node:path";
 import { Driver, type Session } from "../support/webdriver";
 import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
-import { distDir } from "../support/paths";
+import { distDir, ports } from "../support/paths";
 import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
 import { startReportTool, type ReportToolServer } from "../support/report-tool-server";
 import { BAR_COLOURS_SCRIPT, renderPage } from "../support/pdf-pages";
+import { readFrameLayout } from "../support/window-frame";
 import { sleep, startDesktop, waitFor, X, type Desktop } from "../support/xvfb";
 
 // The whole program end to end: the automation build of kovaplan in a real
@@ -67,24 +68,26 @@ async function byText(tag: string, text: string) {
 
 const openMenus = () => session.execute<number>(`return document.querySelectorAll("[role=menu]").length`);
 
-// A press on a trigger while the last menu is still animating out can close
-// the bar instead of opening it; wait for the bar to settle and try again.
+// True once no popup animates and every open menu stands where it is drawn:
+// the menu is mounted a frame before it is placed (off screen, until its
+// position is computed), and an item pressed then is pressed at the wrong point.
+const menusAtRest = () =>
+  session.execute<boolean>(`
+    if (document.getAnimations().some((a) => a.playState === "running")) return false;
+    return [...document.querySelectorAll("[role=menu]")].every((m) => {
+      const r = m.getBoundingClientRect();
+      return r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth;
+    });`);
+
 async function chooseMenuItem(menu: string, item: string) {
-  for (let attempt = 1; ; attempt++) {
-    await waitFor("no open menu", async () => (await openMenus()) === 0, 10_000);
-    await (await byText("button", menu)).click();
-    try {
-      const entry = await waitFor(`${menu} → ${item}`, async () => {
-        const found = await session.byXPath(`//*[@role='menuitem'][normalize-space(.)="${item}" or starts-with(normalize-space(.), "${item} ")]`);
-        return found[0];
-      }, 5_000);
-      await entry.click();
-      return;
-    } catch (error) {
-      if (attempt === 3) throw error;
-      await session.execute(`document.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }))`);
-    }
-  }
+  await waitFor("no open menu", async () => (await openMenus()) === 0 && (await menusAtRest()), 10_000);
+  await (await byText("button", menu)).click();
+  const entry = await waitFor(`${menu} → ${item}`, async () => {
+    if (!(await menusAtRest())) return undefined;
+    const found = await session.byXPath(`//*[@role='menuitem'][normalize-space(.)="${item}" or starts-with(normalize-space(.), "${item} ")]`);
+    return found[0];
+  });
+  await entry.click();
 }
 
 function installFakeBrowser(d: Desktop): void {
@@ -174,7 +177,7 @@ describe("state kept by the web view's profile", () => {
 describe("the Atlas and its report", () => {
   let solar: FakeSolar;
   beforeAll(async () => {
-    solar = await startFakeSolar();
+    solar = await startFakeSolar({ port: ports.solar });
   });
   afterAll(async () => {
     await solar?.close();
@@ -238,7 +241,7 @@ describe("About and the report tool", () => {
   });
 
   it("gives the embedded report tool no __HOST_IPC__", async () => {
-    const tool: ReportToolServer = await startReportTool();
+    const tool: ReportToolServer = await startReportTool({ port: ports.reportTool });
     try {
       await go("/tools/loss");
       const frame = await session.waitFor("iframe");
@@ -265,7 +268,10 @@ describe("links, drops and reloads", () => {
   it("sends links that open a new browsing context to the system browser, only for web and mail addresses", async () => {
     await go("/");
     const before = openedUrls().length;
+    // The local file comes before a web address: once that one has reached
+    // the system browser, a call for the file would have reached it first.
     const hrefs = ["https://globalsolaratlas.info/map", "mailto:team@example.com", "file:///etc/hostname", "http://example.org/page"];
+    const opened = (href: string) => openedUrls().slice(before).includes(href);
     // Real clicks (user gestures) on links that open a new browsing context.
     for (const [i, href] of hrefs.entries()) {
       await session.execute(`
@@ -274,11 +280,9 @@ describe("links, drops and reloads", () => {
         a.style.cssText = "position:fixed;left:200px;top:300px;z-index:99999;font-size:30px;background:white";
         document.body.appendChild(a);`, href, i);
       await (await session.find(`#outside-${i}`)).click();
-      await sleep(500);
+      if (!href.startsWith("file:")) await waitFor(`the system browser to get ${href}`, async () => opened(href));
       await session.execute(`document.getElementById("outside-" + arguments[0]).remove()`, i);
     }
-    await waitFor("the browser calls", async () => openedUrls().length - before >= 3).catch(() => undefined);
-    await sleep(1000);
     expect(openedUrls().slice(before).sort()).toEqual(
       ["http://example.org/page", "https://globalsolaratlas.info/map", "mailto:team@example.com"].sort(),
     );
@@ -335,7 +339,12 @@ describe("the window buttons", () => {
     await waitFor("maximised", () => x.isMaximized(id));
     await (await session.find('button[aria-label="Maximize"]')).click();
     await waitFor("restored", async () => !(await x.isMaximized(id)));
-    await (await session.find('button[aria-label="Minimize"]')).click();
+    // Pressed over X, not by the driver: the driver's click waits for the
+    // web view to draw again after the event, and an iconified window does
+    // not draw, so that click hangs whenever the window goes first.
+    const { minimize } = await readFrameLayout(session);
+    const g = await x.geometry(id);
+    await x.click(g.x + minimize.x, g.y + minimize.y);
     await waitFor("minimised", () => x.isMinimized(id));
     await x.activate(id);
     await waitFor("shown again", async () => !(await x.isMinimized(id)));

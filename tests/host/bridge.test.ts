@@ -5,7 +5,7 @@ import path from "node:path";
 import type { AddressInfo } from "node:net";
 import { Driver, type Session } from "../support/webdriver";
 import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
-import { sleep, startDesktop, waitFor, X, type Desktop } from "../support/xvfb";
+import { startDesktop, waitFor, X, type Desktop } from "../support/xvfb";
 
 // The bridge of the real host, driven through WebDriver on the automation
 // build: what the page can and cannot reach, and what stays after a restart.
@@ -186,7 +186,8 @@ describe("the profile folder", () => {
   it("keeps local storage across a restart, in the user's data folder", async () => {
     await session.execute(`localStorage.setItem("host-test", "kept " + location.origin);`);
     await session.close();
-    await sleep(1000);
+    // The next copy starts only once this one has gone.
+    await waitFor("the window to go", async () => (await x.windowsNamedAny(WINDOW_TITLE)).length === 0);
     const profile = path.join(desktop.dataHome, "com.kovaplan.dose");
     expect(fs.existsSync(profile)).toBe(true);
     session = await driver.session(testBinary);

@@ -1,8 +1,10 @@
 import http from "node:http";
+import type { AddressInfo } from "node:net";
 import { ports } from "./paths";
+import { registerStandIn } from "./stand-ins";
 
-// A stand-in for the map service's script on the port the test build points
-// at. It serves a small script with the part of the service's interface the
+// A stand-in for the map service's script at the address the test build
+// points at. It serves a small script with the part of the service's interface the
 // site map uses (Map, LatLng, OverlayView, event) and Web Mercator geometry,
 // so a test can ask where the map shows a point. Everything the page does with
 // it is recorded on window.__fakeMaps; every script request is recorded here.
@@ -126,7 +128,9 @@ const script = (onDemand: boolean) => `(() => {
 })();
 `;
 
-export async function startFakeMap(): Promise<FakeMapServer> {
+// `url` is the address the test build uses; the server listens on a free port
+// unless one is given, and Chromium contexts are routed to it.
+export async function startFakeMap(options: { port?: number } = {}): Promise<FakeMapServer> {
   let mode: FakeMapMode = "ok";
   let remaining = Infinity;
   const requests: URLSearchParams[] = [];
@@ -154,8 +158,9 @@ export async function startFakeMap(): Promise<FakeMapServer> {
   });
   await new Promise<void>((resolve, reject) => {
     server.once("error", reject);
-    server.listen(ports.map, "127.0.0.1", resolve);
+    server.listen(options.port ?? 0, "127.0.0.1", resolve);
   });
+  const unregister = registerStandIn(ports.map, (server.address() as AddressInfo).port);
   return {
     url: `http://127.0.0.1:${ports.map}/maps/api/js`,
     requests,
@@ -172,6 +177,7 @@ export async function startFakeMap(): Promise<FakeMapServer> {
     },
     close: () =>
       new Promise<void>((resolve) => {
+        unregister();
         server.closeAllConnections();
         server.close(() => resolve());
       }),

@@ -1,6 +1,7 @@
 import http from "node:http";
 import type { AddressInfo } from "node:net";
 import { ports } from "./paths";
+import { registerStandIn } from "./stand-ins";
 
 // A stand-in for the solar data service on a loopback port. It answers
 // /data/lta?loc=LAT,LON in the service's real shape (the shared sample answer)
@@ -190,6 +191,7 @@ export interface FakeSolar {
   close(): Promise<void>;
 }
 
+/** On a free port unless one is given; Chromium contexts reach it at the test build's fixed address. */
 export async function startFakeSolar(options: { port?: number; host?: string } = {}): Promise<FakeSolar> {
   let rule: AnswerRule = {};
   const requests: FakeRequest[] = [];
@@ -252,9 +254,10 @@ export async function startFakeSolar(options: { port?: number; host?: string } =
 
   await new Promise<void>((resolve, reject) => {
     server.once("error", reject);
-    server.listen(options.port ?? ports.solar, options.host ?? "127.0.0.1", () => resolve());
+    server.listen(options.port ?? 0, options.host ?? "127.0.0.1", () => resolve());
   });
   const { port } = server.address() as AddressInfo;
+  const unregister = registerStandIn(ports.solar, port);
 
   return {
     url: `http://${options.host ?? "127.0.0.1"}:${port}`,
@@ -269,6 +272,7 @@ export async function startFakeSolar(options: { port?: number; host?: string } =
     },
     close: () =>
       new Promise<void>((resolve) => {
+        unregister();
         for (const t of timers) clearTimeout(t);
         timers.clear();
         server.closeAllConnections();

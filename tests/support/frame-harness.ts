@@ -1,10 +1,12 @@
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import type { Browser, Page } from "playwright-core";
 import { launchChromium } from "./chromium";
+import { freshPage } from "./page-pool";
 import { distDir } from "./paths";
 import { serveDist, type StaticServer } from "./static-server";
 
-// One Chromium and one static server for a test file; every test gets a fresh
-// context (own local storage and history) at the window's default 800 × 600.
+// One Chromium and one static server for a test file; every open is a new run
+// of the interface (nothing stored) at the window's default 800 × 600, in a
+// reused page.
 export interface FrameHarness {
   url: string;
   open(path?: string, options?: { colorScheme?: "light" | "dark" }): Promise<Page>;
@@ -14,21 +16,18 @@ export interface FrameHarness {
 export async function startFrameHarness(): Promise<FrameHarness> {
   const server: StaticServer = await serveDist(distDir);
   const browser: Browser = await launchChromium();
-  const contexts: BrowserContext[] = [];
   return {
     url: server.url,
     async open(path = "/", options = {}) {
-      const context = await browser.newContext({
-        viewport: { width: 800, height: 600 },
-        colorScheme: options.colorScheme ?? "light",
+      const page = await freshPage(browser, server.url + path, {
+        width: 800,
+        height: 600,
+        scheme: options.colorScheme ?? "light",
       });
-      contexts.push(context);
-      const page = await context.newPage();
-      await visit(page, server.url + path);
+      await page.waitForSelector("header[data-drag-region]");
       return page;
     },
     async close() {
-      for (const context of contexts) await context.close().catch(() => {});
       await browser.close();
       await server.close();
     },
@@ -68,4 +67,15 @@ export function currentPath(page: Page): Promise<string> {
 /** Names of the screens drawn in the content area, outermost first. */
 export function screensShown(page: Page): Promise<string[]> {
   return page.$$eval("main [data-screen]", (nodes) => nodes.map((n) => n.getAttribute("data-screen") ?? ""));
+}
+
+/**
+ * Resolves after what the page had queued when it was called: a task, a
+ * rendered frame and another task, so an event handled before, the state it
+ * set and the effects that followed have all run.
+ */
+export async function afterEffects(page: Page): Promise<void> {
+  await page.evaluate(
+    () => new Promise<void>((resolve) => setTimeout(() => requestAnimationFrame(() => setTimeout(resolve, 0)), 0)),
+  );
 }

@@ -8,7 +8,8 @@ export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)
 // command, whose service addresses point at the local stand-ins below.
 export const distDir = path.resolve(process.env.KOVAPLAN_DIST ?? path.join(repoRoot, "build-test/dist"));
 
-// Fixed loopback ports the test build's settings point at.
+// Fixed loopback ports the test build's settings point at. Only the real
+// window's tests listen on them; Chromium is routed to stand-ins on free ports.
 export const ports = {
   solar: 47811,
   map: 47812,

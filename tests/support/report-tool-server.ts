@@ -1,8 +1,10 @@
 import http from "node:http";
+import type { AddressInfo } from "node:net";
 import { ports } from "./paths";
+import { registerStandIn } from "./stand-ins";
 
-// A stand-in for the external report tool on the port the test build points
-// at. Each page it serves says which load it is, so a test can tell a fresh
+// A stand-in for the external report tool at the address the test build
+// points at. Each page it serves says which load it is, so a test can tell a fresh
 // load from a kept one.
 
 export type ReportToolMode =
@@ -29,7 +31,9 @@ const page = (load: number) => `<!doctype html>
 <div id="tall" style="height:3000px;background:linear-gradient(#f4f7f0,#c8d6b9)"></div>
 </body></html>`;
 
-export async function startReportTool(): Promise<ReportToolServer> {
+// `url` is the address the test build uses; the server listens on a free port
+// unless one is given, and Chromium contexts are routed to it.
+export async function startReportTool(options: { port?: number } = {}): Promise<ReportToolServer> {
   let mode: ReportToolMode = "ok";
   let loads = 0;
   const server = http.createServer((req, res) => {
@@ -49,8 +53,9 @@ export async function startReportTool(): Promise<ReportToolServer> {
   });
   await new Promise<void>((resolve, reject) => {
     server.once("error", reject);
-    server.listen(ports.reportTool, "127.0.0.1", resolve);
+    server.listen(options.port ?? 0, "127.0.0.1", resolve);
   });
+  const unregister = registerStandIn(ports.reportTool, (server.address() as AddressInfo).port);
   return {
     url: `http://127.0.0.1:${ports.reportTool}/report/`,
     get loads() {
@@ -65,6 +70,7 @@ export async function startReportTool(): Promise<ReportToolServer> {
     },
     close: () =>
       new Promise<void>((resolve) => {
+        unregister();
         server.closeAllConnections();
         server.close(() => resolve());
       }),

@@ -1,4 +1,5 @@
 import type { Browser, BrowserContext, Page } from "playwright-core";
+import { freshPage } from "./page-pool";
 
 export type Scheme = "light" | "dark";
 
@@ -8,18 +9,16 @@ export interface PageOptions {
   scheme?: Scheme;
 }
 
-// A fresh context per page: its own storage, history and loaded scripts, so
-// every page is a new run of the interface.
+// Every page is a new run of the interface: loaded afresh with nothing
+// stored, in the file's one reused context and page.
 export async function openPage(
   browser: Browser,
   url: string,
   { width = 1000, height = 700, scheme = "light" }: PageOptions = {},
 ): Promise<{ context: BrowserContext; page: Page }> {
   // Nothing is stored yet, so the theme follows the context's system scheme.
-  const context = await browser.newContext({ viewport: { width, height }, colorScheme: scheme });
-  const page = await context.newPage();
-  await page.goto(url);
-  return { context, page };
+  const page = await freshPage(browser, url, { width, height, scheme });
+  return { context: page.context(), page };
 }
 
 /** Moves to a path the way the interface's own links do: a history push, no reload. */

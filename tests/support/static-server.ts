@@ -29,7 +29,11 @@ export async function serveDist(dir: string, port = 0): Promise<StaticServer> {
     if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       file = path.join(root, "index.html");
     }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" });
+    const headers: Record<string, string> = { "Content-Type": types[path.extname(file)] ?? "application/octet-stream" };
+    // Hashed build output never changes under its name: a page loaded again in
+    // the same context takes it, and the compiled script, from the cache.
+    if (url.pathname.startsWith("/assets/")) headers["Cache-Control"] = "public, max-age=31536000, immutable";
+    res.writeHead(200, headers);
     fs.createReadStream(file).pipe(res);
   });
   await new Promise<void>((resolve) => server.listen(port, "127.0.0.1", resolve));

@@ -129,12 +129,26 @@ describe("exchange with the service", () => {
   });
 
   it("an answer that completes after 5000 ms is a timeout, even with status 200", async () => {
-    fake.setAnswer({ delay: 5300 });
-    const started = Date.now();
-    const err = await failure(get("1,2"));
-    expect(err.message).toBe("timeout of 5000ms exceeded");
-    expect(Date.now() - started).toBeGreaterThanOrEqual(4900);
-  }, 10_000);
+    // The client's limit and the stand-in's delay run on the fake clock;
+    // sockets and setImmediate stay real so the exchange itself goes on.
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    try {
+      fake.setAnswer((req) => (req.loc === "1,2" ? { delay: 5300 } : {}));
+      let settled = false;
+      const call = failure(get("1,2")).finally(() => (settled = true));
+      while (fake.requests.length === 0) await new Promise((r) => setImmediate(r));
+      vi.advanceTimersByTime(4999);
+      // A whole exchange started after that moment ends after any failure it caused.
+      await get("3,4");
+      expect(settled).toBe(false);
+      vi.advanceTimersByTime(1);
+      const err = await call;
+      expect(err.message).toBe("timeout of 5000ms exceeded");
+      expect(fake.requests.map((r) => r.loc)).toEqual(["1,2", "3,4"]);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
 
   it("the limit covers the body: headers in time, body too late", async () => {
     fake.setAnswer({ bodyDelay: 600 });
