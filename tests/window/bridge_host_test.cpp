@@ -135,6 +135,20 @@ TEST(BridgeHost, RefusedAndFailedRequestsAnswerOnTheErrorCallback) {
   EXPECT_TRUE(replies_to(f.engine.calls[0], 4)) << f.engine.calls[0];
 }
 
+TEST(BridgeHost, RemotePagesAreRefusedUnlessTheBuildGrantsThemTheBridge) {
+  AppContext granting = app_context();
+  granting.security.remote_origins_may_use_bridge = true;
+  for (const bool granted : {false, true}) {
+    Fixture f(granted ? granting : app_context());
+    f.engine.url = "https://example.com/";
+    f.bridge.on_message(request("minimize", 3, 4), MessageSource::kTopPageBridge);
+    if (granted) f.engine.run_dispatched(1);
+    ASSERT_FALSE(f.engine.calls.empty());
+    EXPECT_EQ(f.engine.calls[0], granted ? "minimize" : f.engine.calls[0]);
+    EXPECT_EQ(replies_to(f.engine.calls.back(), 4), !granted) << f.engine.calls.back();
+  }
+}
+
 TEST(BridgeHost, DroppedMessagesRunNothingAndWriteBoundedLines) {
   Fixture f;
   for (int i = 0; i < 1000; ++i) f.bridge.on_message("{\"cmd\":\"hostApi\"}", MessageSource::kTopPageBridge);

@@ -29,6 +29,7 @@ class BridgeHost {
   void on_request(BridgeRequest request);
   void carry_out(const WindowCommand& command);
   bool pointer_in_edge_band() const;
+  std::string sender_page() const;
 
   const AppContext& context_;
   const std::string run_key_;

@@ -87,15 +87,23 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   });
 }
 
-void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-  if (event != WEBKIT_LOAD_STARTED) return;
-  const auto& policy = *static_cast<const Policy*>(data);
+// The main frame's address, as soon as a load of it starts: WebKit updates it
+// for provisional loads too, sometimes just after announcing the start.
+void check_main_frame(WebKitWebView* view, const Policy& policy) {
   guarded("navigation policy", [&] {
     const char* uri = webkit_web_view_get_uri(view);
     if (act_on(decide_navigation(uri ? uri : "", NavigationKind::kMainFrame, policy.origin), uri)) {
       webkit_web_view_stop_loading(view);
     }
   });
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_STARTED) check_main_frame(view, *static_cast<const Policy*>(data));
+}
+
+void on_uri_changed(WebKitWebView* view, GParamSpec*, gpointer data) {
+  if (webkit_web_view_is_loading(view)) check_main_frame(view, *static_cast<const Policy*>(data));
 }
 
 // A main-frame load of another address that was stopped or could not start
@@ -123,6 +131,7 @@ void install_navigation_policy(WebKitWebView* view, const std::string& bundle_or
                          [](gpointer p) { delete static_cast<Policy*>(p); });
   g_signal_connect(view, "decide-policy", G_CALLBACK(&on_decide_policy), policy);
   g_signal_connect(view, "load-changed", G_CALLBACK(&on_load_changed), policy);
+  g_signal_connect(view, "notify::uri", G_CALLBACK(&on_uri_changed), policy);
   g_signal_connect(view, "load-failed", G_CALLBACK(&on_load_failed), policy);
   g_signal_connect(view, "create", G_CALLBACK(&on_create), policy);
 }
