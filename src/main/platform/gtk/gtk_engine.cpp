@@ -28,10 +28,10 @@ namespace {
 
 // Docks and task bars link a window to its launcher by WM_CLASS, which GTK
 // takes from the program name and class: both the application identifier.
-void set_application_id(const AppContext& context) {
-  const std::string id(context.package.identifier);
-  g_set_prgname(id.c_str());
-  gdk_set_program_class(id.c_str());
+// The class is set after GTK starts, which would otherwise capitalise it.
+void set_program_name(const AppContext& context) { g_set_prgname(std::string(context.package.identifier).c_str()); }
+void set_program_class(const AppContext& context) {
+  gdk_set_program_class(std::string(context.package.identifier).c_str());
 }
 
 std::string create_profile_folder(const AppContext& context) {
@@ -54,7 +54,7 @@ class GtkEngine final : public Engine {
           std::ostringstream page_load_line;  // meant for page loads, not downloads
           return context.serve_asset(url, page_load_line);
         }) {
-    set_application_id(context);
+    set_program_name(context);
     GError* error = nullptr;
     // No command line reaches GTK: the program takes none of its own.
     if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) {
@@ -63,6 +63,7 @@ class GtkEngine final : public Engine {
       throw std::runtime_error(cause);
     }
     if (!gdk_display_get_default()) throw std::runtime_error("no display available");
+    set_program_class(context);
     const std::string profile = create_profile_folder(context);
     window_ = create_main_window(context.main_window(), context.icon);
     g_signal_connect(window_, "destroy", G_CALLBACK(&GtkEngine::on_window_destroyed), this);

@@ -56,7 +56,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       }
       case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
         // WebKit asks here for every frame without saying which; what only a
-        // sub-frame may do is settled once the main frame's load starts.
+        // sub-frame may do is settled by the main frame's response or failure.
         const char* uri = action_uri(decision);
         if (decide_navigation(uri ? uri : "", NavigationKind::kSubFrame, policy.origin) == NavigationVerdict::kFollow) {
           return FALSE;
@@ -69,7 +69,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
         auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
         WebKitURIRequest* request = webkit_response_policy_decision_get_request(response_decision);
         const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-        // Second fence: no other origin's document ever becomes the main page.
+        // No other origin's document ever becomes the main page.
         if (webkit_response_policy_decision_is_main_frame_main_resource(response_decision) &&
             !is_same_origin(uri ? uri : "", policy.origin)) {
           webkit_policy_decision_ignore(decision);
@@ -87,30 +87,19 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   });
 }
 
-// The main frame's address, as soon as a load of it starts: WebKit updates it
-// for provisional loads too, sometimes just after announcing the start.
-void check_main_frame(WebKitWebView* view, const Policy& policy) {
-  guarded("navigation policy", [&] {
-    const char* uri = webkit_web_view_get_uri(view);
-    if (act_on(decide_navigation(uri ? uri : "", NavigationKind::kMainFrame, policy.origin), uri)) {
-      webkit_web_view_stop_loading(view);
-    }
-  });
-}
-
-void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_STARTED) check_main_frame(view, *static_cast<const Policy*>(data));
-}
-
-void on_uri_changed(WebKitWebView* view, GParamSpec*, gpointer data) {
-  if (webkit_web_view_is_loading(view)) check_main_frame(view, *static_cast<const Policy*>(data));
-}
-
-// A main-frame load of another address that was stopped or could not start
-// (mailto:, unknown schemes) must not replace the interface by an error page.
+// Every main-frame load that is not the interface's own ends here: stopped by
+// the response fence above, or failed before any answer (mailto:, unknown
+// schemes, unreachable hosts). WebKit reports it with the address asked for
+// (its own address property is unreliable while a load swaps processes), and
+// returning TRUE keeps its error page from replacing the interface.
 gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer data) {
   const auto& policy = *static_cast<const Policy*>(data);
-  return is_same_origin(uri ? uri : "", policy.origin) ? FALSE : TRUE;
+  return guarded("navigation policy", FALSE, [&]() -> gboolean {
+    const auto verdict = decide_navigation(uri ? uri : "", NavigationKind::kMainFrame, policy.origin);
+    if (verdict == NavigationVerdict::kFollow) return FALSE;
+    act_on(verdict, uri);
+    return TRUE;
+  });
 }
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
@@ -130,8 +119,6 @@ void install_navigation_policy(WebKitWebView* view, const std::string& bundle_or
   g_object_set_data_full(G_OBJECT(view), "kovaplan-navigation-policy", policy,
                          [](gpointer p) { delete static_cast<Policy*>(p); });
   g_signal_connect(view, "decide-policy", G_CALLBACK(&on_decide_policy), policy);
-  g_signal_connect(view, "load-changed", G_CALLBACK(&on_load_changed), policy);
-  g_signal_connect(view, "notify::uri", G_CALLBACK(&on_uri_changed), policy);
   g_signal_connect(view, "load-failed", G_CALLBACK(&on_load_failed), policy);
   g_signal_connect(view, "create", G_CALLBACK(&on_create), policy);
 }
