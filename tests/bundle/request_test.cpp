@@ -41,6 +41,8 @@ TEST_P(Request, ServesFileTypeAndDiagnostic) {
   EXPECT_EQ(response->body, fixture_file(c.file));
   EXPECT_EQ(response->content_type, c.content_type);
   EXPECT_EQ(log.str(), c.log);
+  // A download must tell a named file from a fallback page: every fallback writes its line.
+  EXPECT_EQ(response->fallback, !c.log.empty());
 }
 
 const std::string O = std::string(kovaplan::kBundleOrigin);

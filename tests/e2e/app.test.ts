@@ -1,6 +1,9 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
+import http from "node:http";
+import type { AddressInfo } from "node:net";
 import path from "node:path";
+import { dropAddress } from "../support/drag-and-drop";
 import { Driver, type Session } from "../support/webdriver";
 import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
 import { distDir, ports } from "../support/paths";
@@ -290,12 +293,84 @@ describe("links, drops and reloads", () => {
     expect(await x.windowsNamedAny(WINDOW_TITLE)).toHaveLength(1);
   });
 
-  it("never navigates the window to a local file (as a dropped file would)", async () => {
-    await go("/");
-    await session.execute(`location.href = "file:///etc/hostname";`);
-    await sleep(1500);
+  // The centre of the real window's content, in screen coordinates.
+  async function windowCentre(): Promise<{ x: number; y: number }> {
+    const id = (await x.windowsNamedAny(WINDOW_TITLE))[0];
+    const g = await x.geometry(id);
+    return { x: g.x + g.width / 2, y: g.y + g.height / 2 + 100 };
+  }
+
+  async function interfaceStays(): Promise<void> {
     expect(await session.currentUrl()).toBe(`${ORIGIN}/`);
     expect(await session.execute(`return !!document.querySelector('button[aria-label="Close"]')`)).toBe(true);
+    expect(await x.windowsNamedAny(WINDOW_TITLE)).toHaveLength(1);
+  }
+
+  it("never shows a local file dropped onto the window", async () => {
+    await go("/");
+    const file = path.join(desktop.home, "dropped-note.txt");
+    fs.writeFileSync(file, "a note that must not replace the interface\n");
+    const uri = `file://${file}`;
+    const before = driver.log().length;
+    const drop = await dropAddress(x, desktop.env, uri, await windowCentre());
+    try {
+      await drop.delivered;
+      await waitFor("the refusal line", async () => driver.log().slice(before).includes(`navigation: refused to leave the interface for ${uri}`));
+      await interfaceStays();
+    } finally {
+      await drop.stop();
+    }
+  });
+
+  it("hands a web link dropped onto the window to the system browser and keeps the interface", async () => {
+    await go("/");
+    const target = "http://127.0.0.1:9/dropped-link";
+    const before = openedUrls().length;
+    const drop = await dropAddress(x, desktop.env, target, await windowCentre());
+    try {
+      await drop.delivered;
+      await waitFor("the system browser call", async () => openedUrls().slice(before).includes(target));
+      await interfaceStays();
+    } finally {
+      await drop.stop();
+    }
+  });
+
+  it("refuses a top-level navigation started inside a frame of another origin", async () => {
+    await go("/");
+    const server = http.createServer((_req, res) => {
+      res.writeHead(200, { "Content-Type": "text/html" });
+      res.end(`<!doctype html><title>framed</title>
+        <a id="top-link" href="http://127.0.0.1:9/from-a-frame-link" target="_top" style="font-size:40px">leave</a>`);
+    });
+    await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const { port } = server.address() as AddressInfo;
+    const before = openedUrls().length;
+    try {
+      const frame = await session.executeAsync<unknown>(`
+        const done = arguments[1];
+        const f = document.createElement("iframe");
+        f.src = arguments[0];
+        f.style.cssText = "position:fixed;left:100px;top:200px;width:400px;height:200px;z-index:99999";
+        f.onload = () => done(f);
+        document.body.appendChild(f);`, `http://127.0.0.1:${port}/`);
+      await session.call("POST", "/frame", { id: frame });
+      // A real click on a target="_top" link, then a script that sets the
+      // top page's address: both would replace the interface.
+      await (await session.find("#top-link")).click();
+      await waitFor("the link in the system browser", async () => openedUrls().slice(before).includes("http://127.0.0.1:9/from-a-frame-link"));
+      await session.execute(`window.top.location.href = "http://127.0.0.1:9/from-a-frame-script";`);
+      await waitFor("the script's address in the system browser", async () =>
+        openedUrls().slice(before).includes("http://127.0.0.1:9/from-a-frame-script"),
+      );
+      await session.call("POST", "/frame/parent", {});
+      await interfaceStays();
+      expect(await session.execute(`return document.querySelector("iframe").contentWindow !== null`)).toBe(true);
+    } finally {
+      server.close();
+      await session.call("POST", "/frame/parent", {}).catch(() => undefined);
+      await go("/");
+    }
   });
 
   it("writes the console warning and nothing else when the page reloads between a request and its reply", async () => {

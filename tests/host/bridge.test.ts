@@ -18,6 +18,9 @@ let session: Session;
 const MISSING_KEY = "bridge: dropped a message that arrived without the invoke key";
 const WRONG_KEY = "bridge: dropped a message that arrived with a wrong invoke key";
 const UNREADABLE = "bridge: dropped an unreadable message (not a request object)";
+const NOT_FROM_BRIDGE = "bridge: dropped a request that did not come through the top page's bridge";
+const TOO_LARGE = "bridge: dropped a message larger than 64 KiB";
+const TOO_DEEP = "bridge: dropped a message nested deeper than 32 levels";
 
 beforeAll(async () => {
   desktop = await startDesktop();
@@ -50,6 +53,7 @@ describe("requests the host drops", () => {
     ["with a key of the right form that is not this run's", "otherRunKey", WRONG_KEY],
     ["that is not JSON", "notJson", UNREADABLE],
     ["that is not text", "notText", UNREADABLE],
+    ["posted straight into the channel every frame shares", "sharedChannel", NOT_FROM_BRIDGE],
   ];
 
   it.each(cases)("a request %s gets no reply and changes nothing", async (_what, kind, line) => {
@@ -66,7 +70,8 @@ describe("requests the host drops", () => {
       if (kind === "wrongKey") request.__HOST_INVOKE_KEY__ = "wrong";
       if (kind === "otherRunKey") request.__HOST_INVOKE_KEY__ = "rr)5Mq%+ZQ1Ok]zSKI5e";
       if (kind === "notJson") window.ipc.postMessage("{" + JSON.stringify(request));
-      else if (kind === "notText") window.webkit.messageHandlers.ipc.postMessage(request);
+      else if (kind === "notText") window.ipc.postMessage(request);
+      else if (kind === "sharedChannel") window.webkit.messageHandlers.ipc.postMessage(JSON.stringify(request));
       else window.ipc.postMessage(JSON.stringify(request));
       setTimeout(() => done({ settled, callbacksLeft: ("_" + ok) in window && ("_" + err) in window }), 1500);
       `,
@@ -152,7 +157,79 @@ describe("what the page sees of the bridge", () => {
     });
   });
 
-  it("gives a page of another origin no bridge, and drops what it posts", async () => {
+  it("keeps the key from page code that replaced the built-ins the bridge uses", async () => {
+    const outcome = await session.executeAsync<{ result: string; captured: string[] }>(`
+      const done = arguments[0];
+      const captured = [];
+      const grab = (value) => {
+        try {
+          const text = typeof value === "string" ? value : JSON.stringify(value);
+          if (text && text.includes("__HOST_INVOKE_KEY__")) captured.push(text);
+        } catch (e) {}
+      };
+      const create = Object.create, keys = Object.keys, stringify = JSON.stringify, NativeEvent = CustomEvent;
+      const dispatch = EventTarget.prototype.dispatchEvent, define = Object.defineProperty, apply = Reflect.apply;
+      Object.create = function (proto, props) {
+        return new Proxy(create(proto, props), {
+          set(target, name, value) { if (name === "__HOST_INVOKE_KEY__") captured.push("key " + value); target[name] = value; return true; },
+        });
+      };
+      Object.keys = function (o) { grab(o); return keys(o); };
+      JSON.stringify = function (v, r, sp) { const t = stringify(v, r, sp); grab(t); return t; };
+      window.CustomEvent = function (type, init) { grab(init && init.detail); return new NativeEvent(type, init); };
+      EventTarget.prototype.dispatchEvent = function (event) { grab(event.detail); return apply(dispatch, this, [event]); };
+      Reflect.apply = function (f, self, args) { grab(args); return apply(f, self, args); };
+      define(Object.prototype, "detail", { configurable: true, set(v) { grab(v); define(this, "detail", { value: v }); } });
+      define(Object.prototype, "toJSON", { configurable: true, writable: true, value: undefined });
+      for (const target of [window, document]) {
+        target.addEventListener("kovaplan-bridge-message", (e) => grab(e.detail), true);
+      }
+      window.__HOST_INVOKE__("hostApi", { __hostModule: "Window",
+        message: { cmd: "manage", data: { label: "main", cmd: { type: "settings" } } } })
+        .then((v) => done({ result: "resolved " + v, captured }), (e) => done({ result: "rejected " + e, captured }));
+    `);
+    // The request reached the host with the key (it names an unknown
+    // operation, so the host answers on the error callback), yet nothing the
+    // page replaced ever saw the key.
+    expect(outcome).toEqual({ result: 'rejected Unknown window operation "settings"', captured: [] });
+    await session.refresh();
+    await session.waitFor('button[aria-label="Close"]');
+  });
+
+  it("drops oversized and deeply nested messages at once and stays responsive", async () => {
+    const id = await mainWindow();
+    const before = driver.log();
+    const result = await session.executeAsync<string>(`
+      const done = arguments[0];
+      window.ipc.postMessage('{"cmd":"hostApi","pad":"' + "x".repeat(32 * 1024 * 1024) + '"}');
+      window.ipc.postMessage("[".repeat(30000) + "]".repeat(30000));
+      let deep = { type: "close" };
+      for (let i = 0; i < 1000; i++) deep = [deep];
+      const ok = window.transformCallback(() => {}, true);
+      const err = window.transformCallback(() => {}, true);
+      window.__HOST_IPC__({ cmd: "hostApi", callback: ok, error: err, __hostModule: "Window",
+        message: { cmd: "manage", data: { cmd: deep } } });
+      window.__HOST_INVOKE__("hostApi", { __hostModule: "Window",
+        message: { cmd: "manage", data: { cmd: { type: "toggleMaximize" } } } })
+        .then((v) => done("resolved " + v), (e) => done("rejected " + e));
+    `);
+    // Replies come in posting order, so the drops were all decided by now.
+    expect(result).toBe("resolved null");
+    await waitFor("maximised", () => x.isMaximized(id));
+    const added = driver.log().slice(before.length);
+    expect(count(added, TOO_LARGE)).toBe(1);
+    expect(count(added, TOO_DEEP)).toBe(2);
+    expect(count(added, "bridge:")).toBe(3);
+    expect(await x.windowsNamedAny(WINDOW_TITLE)).toHaveLength(1);
+    await session.executeAsync(`
+      const done = arguments[0];
+      window.__HOST_INVOKE__("hostApi", { __hostModule: "Window",
+        message: { cmd: "manage", data: { cmd: { type: "toggleMaximize" } } } }).then(done, done);
+    `);
+    await waitFor("restored", async () => !(await x.isMaximized(id)));
+  });
+
+  it("gives a frame of another origin no bridge, and drops what it posts", async () => {
     const server = http.createServer((_req, res) => {
       res.writeHead(200, { "Content-Type": "text/html" });
       res.end("<!doctype html><title>remote</title><p id=remote>remote page</p>");
@@ -160,22 +237,30 @@ describe("what the page sees of the bridge", () => {
     await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
     const { port } = server.address() as AddressInfo;
     try {
-      await session.navigate(`http://127.0.0.1:${port}/`);
+      const frame = await session.executeAsync<unknown>(`
+        const done = arguments[1];
+        const f = document.createElement("iframe");
+        f.src = arguments[0];
+        f.onload = () => done(f);
+        document.body.appendChild(f);`, `http://127.0.0.1:${port}/`);
+      await session.call("POST", "/frame", { id: frame });
       await session.waitFor("#remote");
       const globals = await session.execute<Record<string, string>>(`
         return { ipc: typeof window.__HOST_IPC__, meta: typeof window.__HOST_METADATA__, post: typeof window.__HOST_POST_MESSAGE__,
-                 invoke: typeof window.__HOST_INVOKE__, channel: typeof window.webkit.messageHandlers.ipc };
+                 invoke: typeof window.__HOST_INVOKE__, channel: typeof window.webkit.messageHandlers.ipc,
+                 bridge: typeof window.webkit.messageHandlers.kovaplanBridge };
       `);
-      expect(globals).toEqual({ ipc: "undefined", meta: "undefined", post: "undefined", invoke: "undefined", channel: "object" });
+      expect(globals).toEqual({ ipc: "undefined", meta: "undefined", post: "undefined", invoke: "undefined", channel: "object", bridge: "undefined" });
       const before = driver.log();
       await session.execute(`
         window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({ cmd: "hostApi", callback: 1, error: 2,
           __hostModule: "Window", message: { cmd: "manage", data: { cmd: { type: "close" } } } }));
       `);
-      await waitFor("the drop line", async () => count(driver.log().slice(before.length), MISSING_KEY) === 1);
+      await waitFor("the drop line", async () => count(driver.log().slice(before.length), NOT_FROM_BRIDGE) === 1);
       expect(await x.windowsNamedAny(WINDOW_TITLE)).toHaveLength(1);
     } finally {
       server.close();
+      await session.call("POST", "/frame/parent", {}).catch(() => undefined);
       await session.navigate("kovaplan://localhost/");
       await session.waitFor('button[aria-label="Close"]');
     }

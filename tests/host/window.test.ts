@@ -58,6 +58,8 @@ describe("the main window", () => {
     expect(g.y).toBe((SCREEN.height - 600) / 2);
     expect(await x.prop(id, "WM_NAME")).toBe('WM_NAME(STRING) = "Dedirevida"');
     expect(await x.prop(id, "_NET_WM_NAME")).toContain('"Dedirevida"');
+    // Docks link the window to the desktop entry's StartupWMClass by this.
+    expect(await x.prop(id, "WM_CLASS")).toBe('WM_CLASS(STRING) = "com.kovaplan.dose", "com.kovaplan.dose"');
     // Motif hints: decorations flag set, no decorations.
     expect(await x.prop(id, "_MOTIF_WM_HINTS")).toMatch(/= 0x2, 0x0, 0x0/);
     expect(await x.prop(id, "_NET_FRAME_EXTENTS")).toMatch(/= 0, 0, 0, 0$/);

@@ -135,6 +135,8 @@ describe("Debian package", () => {
     expect(entry).toMatch(/^Name=Kovaplan$/m);
     expect(entry).toMatch(/^Exec=kovaplan$/m);
     expect(entry).toMatch(new RegExp(`^Icon=${appId.replace(/\./g, "\\.")}$`, "m"));
+    // The window's WM_CLASS is the identifier, so docks match it to this entry.
+    expect(entry).toMatch(new RegExp(`^StartupWMClass=${appId.replace(/\./g, "\\.")}$`, "m"));
     expect(entry).toMatch(/^Categories=.*\bEngineering;/m);
     const xml = fs.readFileSync(metainfo, "utf8");
     expect(xml).toContain(`<id>${appId}</id>`);

@@ -14,10 +14,12 @@ TEST(SafeDownloadName, Table) {
   } cases[] = {
       {"Bangkok_environment.pdf", "Bangkok_environment.pdf"},
       {"gh.apk", "gh.apk"},
-      {"../x/y_environment.pdf", "y_environment.pdf"},
-      {"..\\..\\Windows\\evil.exe", "evil.exe"},
-      {"/etc/passwd", "passwd"},
-      {"dir/", "download"},
+      {"Bangkok/Thailand_environment.pdf", "Bangkok_Thailand_environment.pdf"},
+      {"../x/y_environment.pdf", "_x_y_environment.pdf"},
+      {"..\\..\\Windows\\evil.exe", "_.._Windows_evil.exe"},
+      {"/etc/passwd", "_etc_passwd"},
+      {"a:b*c?d\"e<f>g|h.pdf", "a_b_c_d_e_f_g_h.pdf"},
+      {"dir/", "dir_"},
       {"..", "download"},
       {".", "download"},
       {"...", "download"},
@@ -26,18 +28,36 @@ TEST(SafeDownloadName, Table) {
       {".bashrc", "bashrc"},
       {"..hidden.pdf", "hidden.pdf"},
       {" . report.pdf ", "report.pdf"},
+      {"report.pdf. . ", "report.pdf"},
       {"a\nb\rc\td\x7f" "e.pdf", "abcde.pdf"},
       {"\x1b[31mred.pdf", "[31mred.pdf"},
-      {"bad\xff" "byte.pdf", "bad_byte.pdf"},
-      {"\xc0\xaf.pdf", "__.pdf"},  // overlong "/" stays harmless
+      {"bad\xff" "byte.pdf", "bad\xEF\xBF\xBD" "byte.pdf"},
+      {"\xc0\xaf.pdf", "\xEF\xBF\xBD\xEF\xBF\xBD.pdf"},  // overlong "/" stays harmless
       {"กรุงเทพ_environment.pdf", "กรุงเทพ_environment.pdf"},
       {"c1\xc2\x85" "control.pdf", "c1control.pdf"},
       {"x_environment.pdf\n", "x_environment.pdf"},
+      {"CON", "CON_"},
+      {"con.pdf", "con_.pdf"},
+      {"NUL_environment.pdf", "NUL_environment.pdf"},
+      {"nul.tar.gz", "nul_.tar.gz"},
+      {"Aux .pdf", "Aux _.pdf"},
+      {"COM1_environment.pdf", "COM1_environment.pdf"},
+      {"COM1.pdf", "COM1_.pdf"},
+      {"lpt9", "lpt9_"},
+      {"COM10.pdf", "COM10.pdf"},
+      {"PRN", "PRN_"},
+      {"CONSOLE.pdf", "CONSOLE.pdf"},
   };
   for (const auto& c : cases) EXPECT_EQ(safe_download_name(c.suggested), c.expected) << "'" << c.suggested << "'";
 }
 
-TEST(SafeDownloadName, LongNamesKeepTheirExtensionAndStayValidUtf8) {
+TEST(SafeDownloadName, LongNamesKeepTheirExtension) {
+  const std::string name = safe_download_name(std::string(300, 'a') + "_environment.pdf");
+  EXPECT_EQ(name, std::string(251, 'a') + ".pdf");
+  EXPECT_EQ(safe_download_name(std::string(300, 'b')), std::string(255, 'b'));
+}
+
+TEST(SafeDownloadName, LongNamesStayValidUtf8) {
   std::string thai;
   for (int i = 0; i < 200; ++i) thai += "ก";  // 3 bytes each
   const std::string name = safe_download_name(thai + "_environment.pdf");

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/message_limits.h"
+
 namespace kovaplan {
 namespace {
 
 constexpr std::string_view kKey = "0123456789abcdefghij";
 constexpr std::string_view kOrigin = "kovaplan://localhost";
 constexpr std::string_view kPage = "kovaplan://localhost/tools/atlas";
+constexpr MessageSource kBridge = MessageSource::kTopPageBridge;
 
 std::string request_text(const nlohmann::json& extra) {
   nlohmann::json r = {{"cmd", "hostApi"},
@@ -24,12 +27,12 @@ std::string request_text(const nlohmann::json& extra) {
 }
 
 TEST(ReadMessage, EdgeNoticesAreRecognisedVerbatim) {
-  EXPECT_EQ(std::get<EdgeNotice>(read_message("__WEBVIEW_LEFT_MOUSE_DOWN__", kKey, kPage, kOrigin)),
+  EXPECT_EQ(std::get<EdgeNotice>(read_message("__WEBVIEW_LEFT_MOUSE_DOWN__", kBridge, kKey, kPage, kOrigin)),
             EdgeNotice::kLeftMouseDown);
-  EXPECT_EQ(std::get<EdgeNotice>(read_message("__WEBVIEW_MOUSE_MOVE__", kKey, kPage, kOrigin)), EdgeNotice::kMouseMove);
+  EXPECT_EQ(std::get<EdgeNotice>(read_message("__WEBVIEW_MOUSE_MOVE__", kBridge, kKey, kPage, kOrigin)), EdgeNotice::kMouseMove);
   // Near misses are ordinary (unreadable) messages, not notices.
   for (std::string_view text : {"__WEBVIEW_MOUSE_MOVE__ ", "__webview_mouse_move__", "\"__WEBVIEW_MOUSE_MOVE__\""}) {
-    EXPECT_TRUE(std::holds_alternative<DroppedMessage>(read_message(text, kKey, kPage, kOrigin))) << text;
+    EXPECT_TRUE(std::holds_alternative<DroppedMessage>(read_message(text, kBridge, kKey, kPage, kOrigin))) << text;
   }
 }
 
@@ -61,12 +64,70 @@ TEST(ReadMessage, DroppedMessagesTable) {
       {"no cmd", request_text({{"cmd", nullptr}}), kUnreadableLine},
   };
   for (const auto& c : cases) {
-    const auto result = read_message(c.text, kKey, kPage, kOrigin);
+    const auto result = read_message(c.text, kBridge, kKey, kPage, kOrigin);
     ASSERT_TRUE(std::holds_alternative<DroppedMessage>(result)) << c.what;
     const auto line = std::get<DroppedMessage>(result).line;
     EXPECT_EQ(line, c.line) << c.what;
     EXPECT_EQ(line.find(kKey), std::string_view::npos) << c.what;
     EXPECT_EQ(line.find("0123456789"), std::string_view::npos) << c.what << ": a line never shows a key";
+  }
+}
+
+std::string nested(std::size_t depth, const char* open = "[", const char* close = "]") {
+  std::string text;
+  for (std::size_t i = 0; i < depth; ++i) text += open;
+  for (std::size_t i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+TEST(ReadMessage, BoundsAreCheckedBeforeTheKeyOrTheParse) {
+  const std::string padding(kMaxMessageBytes, ' ');
+  const struct {
+    const char* what;
+    std::string text;
+    std::string_view line;
+  } cases[] = {
+      {"keyed request over the size limit", request_text({{"pad", padding}}), kTooLargeLine},
+      {"keyless text over the size limit", std::string(kMaxMessageBytes + 1, '{'), kTooLargeLine},
+      {"arrays one level too deep", nested(kMaxNestingDepth + 1), kTooDeepLine},
+      {"objects 100,000 levels deep", nested(100000, "{\"a\":", "}"), kTooLargeLine},
+      {"keyed request one level too deep",
+       request_text({{"message", nlohmann::json::parse(nested(kMaxNestingDepth))}}), kTooDeepLine},
+      {"deep but unterminated", std::string(1000, '['), kTooDeepLine},
+  };
+  for (const auto& c : cases) {
+    const auto result = read_message(c.text, kBridge, kKey, kPage, kOrigin);
+    ASSERT_TRUE(std::holds_alternative<DroppedMessage>(result)) << c.what;
+    EXPECT_EQ(std::get<DroppedMessage>(result).line, c.line) << c.what;
+  }
+  // Just inside both limits the request is still read.
+  const std::string fits = request_text({{"pad", std::string(kMaxMessageBytes - 400, 'x')},
+                                         {"deep", nlohmann::json::parse(nested(kMaxNestingDepth - 1))}});
+  ASSERT_LE(fits.size(), kMaxMessageBytes);
+  EXPECT_TRUE(std::holds_alternative<BridgeRequest>(read_message(fits, kBridge, kKey, kPage, kOrigin)));
+}
+
+TEST(CheckMessageLimits, BracketsInsideStringsDoNotCount) {
+  EXPECT_EQ(check_message_limits("{\"a\":\"" + std::string(100, '[') + "\"}"), LimitCheck::kWithin);
+  EXPECT_EQ(check_message_limits("[\"\\\"" + std::string(100, '[') + "\"]"), LimitCheck::kWithin);
+  // An escaped quote does not end the string; the brackets after it are still in it.
+  EXPECT_EQ(check_message_limits("[\"\\\"]" + std::string(100, '[') + "\"]"), LimitCheck::kWithin);
+  EXPECT_EQ(check_message_limits("[\"\\\\\"" + std::string(100, '[')), LimitCheck::kTooDeep);
+  EXPECT_EQ(check_message_limits(nested(kMaxNestingDepth)), LimitCheck::kWithin);
+  EXPECT_EQ(check_message_limits(std::string(kMaxMessageBytes, ' ')), LimitCheck::kWithin);
+}
+
+TEST(ReadMessage, TheSharedChannelCarriesOnlyEdgeNotices) {
+  constexpr auto any = MessageSource::kAnyFrame;
+  EXPECT_EQ(std::get<EdgeNotice>(read_message("__WEBVIEW_MOUSE_MOVE__", any, kKey, kPage, kOrigin)),
+            EdgeNotice::kMouseMove);
+  EXPECT_EQ(std::get<EdgeNotice>(read_message("__WEBVIEW_LEFT_MOUSE_DOWN__", any, kKey, kPage, kOrigin)),
+            EdgeNotice::kLeftMouseDown);
+  // A correctly keyed request from any frame's shared channel is still dropped.
+  for (std::string_view page : {kPage, std::string_view("https://example.com/")}) {
+    const auto result = read_message(request_text({}), any, kKey, page, kOrigin);
+    ASSERT_TRUE(std::holds_alternative<DroppedMessage>(result)) << page;
+    EXPECT_EQ(std::get<DroppedMessage>(result).line, kNotFromBridgeLine);
   }
 }
 
@@ -82,7 +143,7 @@ TEST(ReadMessage, RemotePagesGetAnErrorReply) {
       "",
   };
   for (const char* page : remote) {
-    const auto result = read_message(request_text({}), kKey, page, kOrigin);
+    const auto result = read_message(request_text({}), kBridge, kKey, page, kOrigin);
     ASSERT_TRUE(std::holds_alternative<RefusedRequest>(result)) << page;
     const auto& refused = std::get<RefusedRequest>(result);
     EXPECT_EQ(refused.error, 22u) << page;
@@ -94,7 +155,7 @@ TEST(ReadMessage, RemotePagesGetAnErrorReply) {
 TEST(ReadMessage, BundlePagesAreAccepted) {
   for (const char* page : {"kovaplan://localhost", "kovaplan://localhost/", "kovaplan://localhost/database/PV",
                            "kovaplan://localhost?x=1", "kovaplan://localhost#top"}) {
-    const auto result = read_message(request_text({}), kKey, page, kOrigin);
+    const auto result = read_message(request_text({}), kBridge, kKey, page, kOrigin);
     ASSERT_TRUE(std::holds_alternative<BridgeRequest>(result)) << page;
     const auto& r = std::get<BridgeRequest>(result);
     EXPECT_EQ(r.cmd, "hostApi");
@@ -106,7 +167,7 @@ TEST(ReadMessage, BundlePagesAreAccepted) {
 }
 
 TEST(ReadMessage, LargestCallbackIdsFit) {
-  const auto result = read_message(request_text({{"callback", 4294967295ull}, {"error", 0}}), kKey, kPage, kOrigin);
+  const auto result = read_message(request_text({{"callback", 4294967295ull}, {"error", 0}}), kBridge, kKey, kPage, kOrigin);
   ASSERT_TRUE(std::holds_alternative<BridgeRequest>(result));
   EXPECT_EQ(std::get<BridgeRequest>(result).callback, 4294967295u);
   EXPECT_EQ(std::get<BridgeRequest>(result).error, 0u);

@@ -9,9 +9,9 @@ namespace kovaplan {
 
 int run_application(const AppContext& context, const StartOptions& options) {
   std::string key = make_run_key();
-  auto engine = create_gtk_engine(context, key, options);
+  auto engine = create_engine(context, key, options);
   BridgeHost bridge(context, std::move(key), *engine, std::cerr);
-  engine->set_message_handler([&bridge](std::string_view text) { bridge.on_message(text); });
+  engine->set_message_handler([&bridge](std::string_view text, MessageSource source) { bridge.on_message(text, source); });
   const int status = engine->run();
   engine->set_message_handler(nullptr);
   return status;

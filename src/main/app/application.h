@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_context.h"
-#include "platform/gtk/gtk_engine.h"
+#include "engine/engine.h"
 
 namespace kovaplan {
 

@@ -17,16 +17,22 @@ Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 BridgeHost::BridgeHost(const AppContext& context, std::string run_key, Engine& engine, std::ostream& log)
-    : context_(context), run_key_(std::move(run_key)), engine_(engine), log_(log), pool_(kWorkerThreads) {}
+    : context_(context), run_key_(std::move(run_key)), engine_(engine), drops_(log), pool_(kWorkerThreads) {}
 
-void BridgeHost::on_message(std::string_view text) {
+void BridgeHost::on_message(std::string_view text, MessageSource source) {
   std::visit(Overloaded{
                  [&](EdgeNotice notice) { on_edge_notice(notice); },
-                 [&](const DroppedMessage& dropped) { log_ << dropped.line << std::endl; },
+                 [&](const DroppedMessage& dropped) { drops_.dropped(dropped.line); },
                  [&](const RefusedRequest& refused) { engine_.eval_script(reply_script(refused.error, refused.reason)); },
                  [&](BridgeRequest&& request) { on_request(std::move(request)); },
              },
-             read_message(text, run_key_, engine_.page_url(), context_.bundle_origin));
+             read_message(text, source, run_key_, sender_page(), context_.bundle_origin));
+}
+
+std::string BridgeHost::sender_page() const {
+  // A build that granted remote origins the bridge would skip the origin check.
+  if (context_.security.remote_origins_may_use_bridge) return std::string(context_.bundle_origin);
+  return engine_.page_url();
 }
 
 void BridgeHost::on_edge_notice(EdgeNotice notice) {

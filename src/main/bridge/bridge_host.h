@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "bridge/drop_log.h"
 #include "bridge/protocol.h"
 #include "core/app_context.h"
 #include "core/ordered_completions.h"
@@ -21,18 +22,19 @@ class BridgeHost {
   BridgeHost& operator=(const BridgeHost&) = delete;
 
   // Main thread.
-  void on_message(std::string_view text);
+  void on_message(std::string_view text, MessageSource source);
 
  private:
   void on_edge_notice(EdgeNotice notice);
   void on_request(BridgeRequest request);
   void carry_out(const WindowCommand& command);
   bool pointer_in_edge_band() const;
+  std::string sender_page() const;
 
   const AppContext& context_;
   const std::string run_key_;
   Engine& engine_;
-  std::ostream& log_;
+  DropLog drops_;
   bool resize_cursor_shown_ = false;
   OrderedCompletions completions_;
   WorkerPool pool_;  // last: joined before the members its tasks use go away

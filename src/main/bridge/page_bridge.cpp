@@ -7,28 +7,51 @@
 namespace kovaplan {
 namespace {
 
-// Placeholders: @CHANNEL@, @KEY@, @WINDOWS@, @CURRENT@.
+// Placeholders: @RELAY_EVENT@, @KEY@, @WINDOWS@, @CURRENT@.
+// Every built-in the script calls later is taken here, before any page script
+// runs, so a page that replaces Object.create, JSON.stringify, CustomEvent or
+// dispatchEvent afterwards can neither read the key nor redirect a request.
 constexpr std::string_view kBridgeTemplate = R"JS((function () {
   "use strict";
   if (window.top !== window) return;
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var channel = handlers && handlers[@CHANNEL@];
-  if (!channel) return;
-  // Captured before any page script runs, so the page cannot intercept them.
-  var send = channel.postMessage.bind(channel);
-  var stringify = JSON.stringify;
+  var win = window;
+  var apply = Reflect.apply;
+  var create = Object.create;
   var defineProperty = Object.defineProperty;
   var freeze = Object.freeze;
   var fromEntries = Object.fromEntries;
   var keys = Object.keys;
-  var getRandomValues = crypto.getRandomValues.bind(crypto);
-  var apply = Reflect.apply;
-  var mapSize = Object.getOwnPropertyDescriptor(Map.prototype, "size").get;
+  var stringify = JSON.stringify;
+  var NativeCustomEvent = CustomEvent;
   var NativePromise = Promise;
+  var NativeUint32Array = Uint32Array;
+  var dispatchEvent = EventTarget.prototype.dispatchEvent;
+  var addEventListener = EventTarget.prototype.addEventListener;
+  var hasAttribute = Element.prototype.hasAttribute;
+  var preventDefault = Event.prototype.preventDefault;
+  var stopImmediatePropagation = Event.prototype.stopImmediatePropagation;
+  var promiseCatch = Promise.prototype.catch;
+  var cryptoObject = crypto;
+  var getRandomValues = Crypto.prototype.getRandomValues;
+  var mapSize = Object.getOwnPropertyDescriptor(Map.prototype, "size").get;
   var KEY = @KEY@;
 
+  // The host's channel lives in a script world of its own that only this
+  // top-level page can reach; the relay there takes this event before any
+  // listener of the page sees it.
+  function send(text) {
+    var init = create(null);
+    init.detail = typeof text === "string" ? text : null;
+    apply(dispatchEvent, win, [new NativeCustomEvent(@RELAY_EVENT@, init)]);
+  }
+
   function readOnly(name, value) {
-    defineProperty(window, name, { value: value, writable: false, configurable: false, enumerable: false });
+    var descriptor = create(null);
+    descriptor.value = value;
+    descriptor.writable = false;
+    descriptor.configurable = false;
+    descriptor.enumerable = false;
+    defineProperty(win, name, descriptor);
   }
   // A brand check that no page script can redefine (unlike instanceof).
   function isMap(value) {
@@ -45,12 +68,12 @@ constexpr std::string_view kBridgeTemplate = R"JS((function () {
   function postMessage(message) {
     send(typeof message === "string" ? message : stringify(message, mapsAsObjects));
   }
-  window.__HOST_POST_MESSAGE__ = postMessage;
+  win.__HOST_POST_MESSAGE__ = postMessage;
 
   // The key goes into a fresh prototype-less copy, never into the caller's
   // object, so no page code can read it back.
   readOnly("__HOST_IPC__", freeze(function (message) {
-    var request = Object.create(null);
+    var request = create(null);
     var names = keys(message);
     for (var i = 0; i < names.length; i++) request[names[i]] = message[names[i]];
     request.__HOST_INVOKE_KEY__ = KEY;
@@ -63,48 +86,78 @@ constexpr std::string_view kBridgeTemplate = R"JS((function () {
   }));
 
   function transformCallback(callback, once) {
-    var id = getRandomValues(new Uint32Array(1))[0];
+    var id = apply(getRandomValues, cryptoObject, [new NativeUint32Array(1)])[0];
     var name = "_" + id;
-    defineProperty(window, name, {
-      value: function (result) {
-        if (once) delete window[name];
-        return callback && callback(result);
-      },
-      writable: false,
-      configurable: true
-    });
+    var descriptor = create(null);
+    descriptor.value = function (result) {
+      if (once) delete win[name];
+      return callback && callback(result);
+    };
+    descriptor.writable = false;
+    descriptor.configurable = true;
+    defineProperty(win, name, descriptor);
     return id;
   }
-  window.transformCallback = transformCallback;
+  win.transformCallback = transformCallback;
 
   function invoke(cmd, args) {
     return new NativePromise(function (resolve, reject) {
       var callback = transformCallback(function (result) {
-        delete window["_" + error];
+        delete win["_" + error];
         resolve(result);
       }, true);
       var error = transformCallback(function (reason) {
-        delete window["_" + callback];
+        delete win["_" + callback];
         reject(reason);
       }, true);
-      var message = { cmd: cmd, callback: callback, error: error };
+      var message = create(null);
+      message.cmd = cmd;
+      message.callback = callback;
+      message.error = error;
       var names = keys(args || {});
       for (var i = 0; i < names.length; i++) message[names[i]] = args[names[i]];
-      window.__HOST_IPC__(message);
+      win.__HOST_IPC__(message);
     });
   }
-  window.__HOST_INVOKE__ = invoke;
+  win.__HOST_INVOKE__ = invoke;
 
-  window.addEventListener("mousedown", function (event) {
-    var target = event.target;
-    if (!target || typeof target.hasAttribute !== "function" || !target.hasAttribute("data-drag-region")) return;
+  // Prototype-less, so no toJSON or getter of the page can change the request.
+  function plain(fields) {
+    var object = create(null);
+    var names = keys(fields);
+    for (var i = 0; i < names.length; i++) object[names[i]] = fields[names[i]];
+    return object;
+  }
+  function carriesDragRegion(target) {
+    try { return apply(hasAttribute, target, ["data-drag-region"]); } catch (e) { return false; }
+  }
+
+  apply(addEventListener, win, ["mousedown", function (event) {
+    if (!carriesDragRegion(event.target)) return;
     if (event.button !== 0 || (event.detail !== 1 && event.detail !== 2)) return;
-    event.preventDefault();
-    event.stopImmediatePropagation();
-    invoke("hostApi", {
+    apply(preventDefault, event, []);
+    apply(stopImmediatePropagation, event, []);
+    var type = event.detail === 2 ? "__toggleMaximize" : "startDragging";
+    apply(promiseCatch, invoke("hostApi", plain({
       __hostModule: "Window",
-      message: { cmd: "manage", data: { cmd: { type: event.detail === 2 ? "__toggleMaximize" : "startDragging" } } }
-    }).catch(function () {});
+      message: plain({ cmd: "manage", data: plain({ cmd: plain({ type: type }) }) })
+    })), [function () {}]);
+  }, true]);
+})();
+)JS";
+
+// Placeholders: @RELAY_EVENT@, @CHANNEL@. Runs in the bridge's own script
+// world of the top-level page, where the host's bridge channel is the only
+// message handler.
+constexpr std::string_view kRelayTemplate = R"JS((function () {
+  "use strict";
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var channel = handlers && handlers[@CHANNEL@];
+  if (!channel) return;
+  window.addEventListener(@RELAY_EVENT@, function (event) {
+    event.stopImmediatePropagation();
+    var text = event.detail;
+    channel.postMessage(typeof text === "string" ? text : "");
   }, true);
 })();
 )JS";
@@ -140,10 +193,17 @@ std::string page_bridge_script(std::string_view run_key, const AppContext& conte
   const nlohmann::json current = {{"label", std::string(context.main_window().label)}};
 
   std::string script(kBridgeTemplate);
-  replace_all(script, "@CHANNEL@", js_string(kMessageChannel));
+  replace_all(script, "@RELAY_EVENT@", js_string(kRelayEvent));
   replace_all(script, "@KEY@", js_string(run_key));
   replace_all(script, "@WINDOWS@", windows.dump());
   replace_all(script, "@CURRENT@", current.dump());
+  return script;
+}
+
+std::string bridge_relay_script() {
+  std::string script(kRelayTemplate);
+  replace_all(script, "@RELAY_EVENT@", js_string(kRelayEvent));
+  replace_all(script, "@CHANNEL@", js_string(kBridgeChannel));
   return script;
 }
 

@@ -8,13 +8,25 @@
 
 namespace kovaplan {
 
-// Name of the native message channel: window.webkit.messageHandlers.<name>.
+// The native message channel every frame's main script world has
+// (window.webkit.messageHandlers.<name>): edge-resize notices only.
 inline constexpr std::string_view kMessageChannel = "ipc";
+// The bridge's channel, registered in kBridgeWorld only.
+inline constexpr std::string_view kBridgeChannel = "kovaplanBridge";
+// The isolated script world of the relay, injected into the top frame only.
+inline constexpr std::string_view kBridgeWorld = "kovaplan-bridge";
+// The event by which the page's bridge hands a text to the relay.
+inline constexpr std::string_view kRelayEvent = "kovaplan-bridge-message";
 
 // The bridge globals (ipc, __HOST_POST_MESSAGE__, __HOST_IPC__ with the key in
 // its closure, __HOST_METADATA__, transformCallback, __HOST_INVOKE__) and the
-// drag-region handler. Does nothing when run in a sub-frame.
+// drag-region handler, for the page's own script world. Does nothing when run
+// in a sub-frame.
 std::string page_bridge_script(std::string_view run_key, const AppContext& context);
+
+// Runs in kBridgeWorld of the top frame: passes each text the page's bridge
+// hands over to kBridgeChannel, unseen by the page's own listeners.
+std::string bridge_relay_script();
 
 // The two edge-resize listeners; they must run before the bridge script so a
 // press on a drag region still reports itself first.

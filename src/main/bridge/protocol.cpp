@@ -1,5 +1,6 @@
 #include "bridge/protocol.h"
 
+#include "bridge/message_limits.h"
 #include "bridge/run_key.h"
 
 namespace kovaplan {
@@ -27,10 +28,17 @@ bool is_same_origin(std::string_view url, std::string_view origin) {
   return next == '/' || next == '?' || next == '#';
 }
 
-IncomingMessage read_message(std::string_view text, std::string_view run_key, std::string_view page_url,
-                             std::string_view bundle_origin) {
+IncomingMessage read_message(std::string_view text, MessageSource source, std::string_view run_key,
+                             std::string_view page_url, std::string_view bundle_origin) {
   if (text == kLeftMouseDownMessage) return EdgeNotice::kLeftMouseDown;
   if (text == kMouseMoveMessage) return EdgeNotice::kMouseMove;
+  if (source != MessageSource::kTopPageBridge) return DroppedMessage{kNotFromBridgeLine};
+
+  switch (check_message_limits(text)) {
+    case LimitCheck::kTooLarge: return DroppedMessage{kTooLargeLine};
+    case LimitCheck::kTooDeep: return DroppedMessage{kTooDeepLine};
+    case LimitCheck::kWithin: break;
+  }
 
   const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object()) return DroppedMessage{kUnreadableLine};

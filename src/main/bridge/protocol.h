@@ -9,6 +9,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/message_source.h"
+
 namespace kovaplan {
 
 inline constexpr std::string_view kLeftMouseDownMessage = "__WEBVIEW_LEFT_MOUSE_DOWN__";
@@ -18,6 +20,10 @@ inline constexpr std::string_view kKeyField = "__HOST_INVOKE_KEY__";
 inline constexpr std::string_view kMissingKeyLine = "bridge: dropped a message that arrived without the invoke key";
 inline constexpr std::string_view kWrongKeyLine = "bridge: dropped a message that arrived with a wrong invoke key";
 inline constexpr std::string_view kUnreadableLine = "bridge: dropped an unreadable message (not a request object)";
+inline constexpr std::string_view kTooLargeLine = "bridge: dropped a message larger than 64 KiB";
+inline constexpr std::string_view kTooDeepLine = "bridge: dropped a message nested deeper than 32 levels";
+inline constexpr std::string_view kNotFromBridgeLine =
+    "bridge: dropped a request that did not come through the top page's bridge";
 
 enum class EdgeNotice { kLeftMouseDown, kMouseMove };
 
@@ -42,9 +48,11 @@ struct RefusedRequest {
 
 using IncomingMessage = std::variant<EdgeNotice, DroppedMessage, RefusedRequest, BridgeRequest>;
 
-// `page_url` is the address of the document that sent the text.
-IncomingMessage read_message(std::string_view text, std::string_view run_key, std::string_view page_url,
-                             std::string_view bundle_origin);
+// `page_url` is the address of the top-level document. Size and nesting
+// are bounded before the text is parsed, and the key is checked before
+// anything of the request is copied.
+IncomingMessage read_message(std::string_view text, MessageSource source, std::string_view run_key,
+                             std::string_view page_url, std::string_view bundle_origin);
 
 // True when `url` is the origin itself or a path, query or fragment under it.
 bool is_same_origin(std::string_view url, std::string_view origin);

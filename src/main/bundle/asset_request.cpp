@@ -169,6 +169,7 @@ std::optional<AssetResponse> serve_asset(const AssetTable& table, std::string_vi
   const std::string key = asset_key(name);
 
   std::optional<Hit> hit = read(table, key);
+  const bool fallback = !hit;
   if (!hit) {
     log_fallback(log, name);
     ShortText probe;
@@ -187,6 +188,7 @@ std::optional<AssetResponse> serve_asset(const AssetTable& table, std::string_vi
 
   AssetResponse response;
   response.body = std::move(hit->body);
+  response.fallback = fallback;
   if (hit->key.ends_with(".html")) utf8::repair(response.body);
   response.content_type = content_type_for(name, response.body);
   return response;

@@ -17,6 +17,7 @@ inline constexpr std::string_view kBundleOrigin = "kovaplan://localhost";
 struct AssetResponse {
   std::string content_type;  // "Content-Type"
   std::string body;          // decompressed bytes, a fresh buffer per request
+  bool fallback = false;     // the URL names no file; a fallback page answered
   // Status is always 200 and "Access-Control-Allow-Origin" is kBundleOrigin.
 };
 

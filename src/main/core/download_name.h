@@ -1,6 +1,7 @@
 #pragma once
 // Where a download lands: a name that is safe as one file-system entry inside
-// the Downloads folder, and a free path that never overwrites a file.
+// the Downloads folder on every desktop platform, and a free path that never
+// overwrites a file.
 
 #include <filesystem>
 #include <functional>
@@ -10,11 +11,13 @@
 namespace kovaplan {
 
 inline constexpr std::string_view kDefaultDownloadName = "download";
+inline constexpr std::size_t kDownloadNameMax = 255;
 
-// Keeps the last path segment ("/" and "\" both separate), drops control
-// characters, repairs invalid UTF-8, strips leading dots and surrounding
-// spaces, and caps the length at 255 bytes keeping the extension. Empty or
-// nothing left gives kDefaultDownloadName.
+// Path separators and the characters Windows forbids (: * ? " < > |) become
+// "_", control characters go, invalid UTF-8 becomes U+FFFD, leading dots and
+// trailing dots and spaces go, reserved device names (CON, NUL, COM1, ...)
+// get "_" after their stem, and a name over 255 bytes is cut before its
+// extension. Nothing left gives kDefaultDownloadName.
 std::string safe_download_name(std::string_view suggested);
 
 // "report.pdf", "report (1).pdf", "report (2).pdf", ...: the first candidate

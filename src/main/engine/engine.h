@@ -3,17 +3,24 @@
 // are fixed here; each platform backend supplies the do_* hooks.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/app_context.h"
 #include "core/hit_test.h"
+#include "engine/message_source.h"
 
 namespace kovaplan {
 
+struct StartOptions {
+  bool automation = false;  // let a WebDriver drive the window (test builds only)
+};
+
 class Engine {
  public:
-  using MessageHandler = std::function<void(std::string_view text)>;
+  using MessageHandler = std::function<void(std::string_view text, MessageSource source)>;
 
   virtual ~Engine() = default;
   Engine(const Engine&) = delete;
@@ -59,5 +66,11 @@ class Engine {
   virtual int do_run() = 0;
   virtual void do_dispatch(std::function<void()> task) = 0;
 };
+
+// The platform's engine, chosen by the build. Throws std::runtime_error with
+// the platform's description of the cause when the window, the web view or
+// the profile folder cannot be created.
+std::unique_ptr<Engine> create_engine(const AppContext& context, const std::string& run_key,
+                                      const StartOptions& options);
 
 }  // namespace kovaplan

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "bundle/asset_hash.h"
+#include "bundle/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -160,21 +161,9 @@ void compress_all(std::vector<Value>& values, const fs::path& cache) {
   if (!failure.empty()) fail(failure);
 }
 
-bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
-
 // A request can only ever reach keys that are what a path turns into.
 void warn_if_unreachable(const std::string& key) {
-  bool reachable = valid_utf8(key) && key.find('\\') == std::string::npos;
+  bool reachable = kovaplan::utf8::first_invalid(key) == key.size() && key.find('\\') == std::string::npos;
   for (std::size_t start = 1; reachable && start <= key.size();) {
     std::size_t end = key.find('/', start);
     if (end == std::string::npos) end = key.size();

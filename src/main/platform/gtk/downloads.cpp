@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <stdexcept>
 #include <filesystem>
 #include <iostream>
 
 #include "core/download_name.h"
+#include "platform/gtk/callback_guard.h"
 
 namespace kovaplan {
 namespace {
@@ -62,7 +64,9 @@ bool exists_on_disk(const std::filesystem::path& path) {
 std::string downloads_directory() {
   const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
   std::string folder = dir && *dir ? dir : (std::filesystem::path(g_get_home_dir()) / "Downloads").string();
-  g_mkdir_with_parents(folder.c_str(), 0755);
+  if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) {
+    throw std::runtime_error("cannot create the Downloads folder " + folder + ": " + g_strerror(errno));
+  }
   return folder;
 }
 
@@ -88,11 +92,13 @@ void DownloadFolder::save_from_bundle(WebKitDownload* download, const std::strin
   if (g_object_get_data(G_OBJECT(download), kHandledKey)) return;
   g_object_set_data(G_OBJECT(download), kHandledKey, GINT_TO_POINTER(1));
   const char* uri = request_uri(download);
-  const auto body = serve_(uri ? uri : "");
-  if (!body) {
-    std::cerr << "download failed: nothing in the bundle answers " << (uri ? uri : "") << std::endl;
+  const auto response = serve_(uri ? uri : "");
+  // A missing file would otherwise be saved as the entry page under its name.
+  if (!response || response->fallback) {
+    std::cerr << "download refused: no file in the bundle is named " << (uri ? uri : "") << std::endl;
     return;
   }
+  const std::string* body = &response->body;
   const std::string name = suggested.empty() ? name_from_uri(uri) : suggested;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string path = reserve(name);
@@ -105,6 +111,13 @@ void DownloadFolder::save_from_bundle(WebKitDownload* download, const std::strin
 }
 
 gboolean DownloadFolder::on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self_ptr) {
+  const gboolean handled = guarded("download", FALSE, [&] { return decide_destination(download, suggested, self_ptr); });
+  // Whatever went wrong, WebKit must not pick a place of its own.
+  if (!handled) webkit_download_cancel(download);
+  return TRUE;
+}
+
+gboolean DownloadFolder::decide_destination(WebKitDownload* download, gchar* suggested, gpointer self_ptr) {
   auto* self = static_cast<DownloadFolder*>(self_ptr);
   if (g_object_get_data(G_OBJECT(download), kBundleKey)) {
     self->save_from_bundle(download, suggested ? suggested : "");
@@ -135,6 +148,10 @@ void DownloadFolder::on_done(WebKitDownload* download, gpointer self_ptr) {
 }
 
 void DownloadFolder::on_failed(WebKitDownload* download, GError* error, gpointer self_ptr) {
+  guarded("download", [&] { failed(download, error, self_ptr); });
+}
+
+void DownloadFolder::failed(WebKitDownload* download, GError* error, gpointer self_ptr) {
   auto* self = static_cast<DownloadFolder*>(self_ptr);
   if (g_object_get_data(G_OBJECT(download), kBundleKey)) {
     // WebKit gave up on the bundle address before asking for a name.

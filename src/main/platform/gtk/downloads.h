@@ -8,13 +8,16 @@
 #include <set>
 #include <string>
 
+#include "bundle/asset_request.h"
+
 namespace kovaplan {
 
 class DownloadFolder {
  public:
   // `serve` answers bundle addresses, which WebKit's own downloader cannot
   // fetch (the bundle scheme lives in this process): those are written here.
-  explicit DownloadFolder(std::string bundle_origin, std::function<std::optional<std::string>(const std::string&)> serve)
+  using Serve = std::function<std::optional<AssetResponse>(const std::string& url)>;
+  explicit DownloadFolder(std::string bundle_origin, Serve serve)
       : bundle_origin_(std::move(bundle_origin)), serve_(std::move(serve)) {}
   void track(WebKitDownload* download);
 
@@ -22,12 +25,14 @@ class DownloadFolder {
   static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self);
   static void on_done(WebKitDownload* download, gpointer self);
   static void on_failed(WebKitDownload* download, GError* error, gpointer self);
+  static gboolean decide_destination(WebKitDownload* download, gchar* suggested, gpointer self);
+  static void failed(WebKitDownload* download, GError* error, gpointer self);
   void release(WebKitDownload* download);
   std::string reserve(const std::string& suggested);
   void save_from_bundle(WebKitDownload* download, const std::string& suggested);
 
   std::string bundle_origin_;
-  std::function<std::optional<std::string>(const std::string&)> serve_;
+  Serve serve_;
 
   // Destinations of downloads still running: taken although not on disk yet.
   std::set<std::string> in_progress_;

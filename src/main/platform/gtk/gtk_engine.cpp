@@ -1,67 +1,45 @@
-#include "platform/gtk/gtk_engine.h"
-
+// GTK 3 + WebKitGTK 4.1 backend: the frameless main window and its web view.
 #include <gtk/gtk.h>
-#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 
-#include "bridge/page_bridge.h"
+#include "engine/engine.h"
+#include "platform/gtk/automation.h"
+#include "platform/gtk/bundle_scheme.h"
+#include "platform/gtk/callback_guard.h"
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/engine_tuning.h"
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/main_window.h"
+#include "platform/gtk/navigation_policy.h"
+#include "platform/gtk/page_channels.h"
+#include "platform/gtk/resize_cursor.h"
 
 namespace kovaplan {
 namespace {
 
-template <class T>
-struct GObjectDeleter {
-  void operator()(T* p) const {
-    if (p) g_object_unref(p);
-  }
-};
-template <class T>
-using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
-
-GdkWindowEdge to_gdk_edge(ResizeEdge edge) {
-  switch (edge) {
-    case ResizeEdge::kLeft: return GDK_WINDOW_EDGE_WEST;
-    case ResizeEdge::kRight: return GDK_WINDOW_EDGE_EAST;
-    case ResizeEdge::kTop: return GDK_WINDOW_EDGE_NORTH;
-    case ResizeEdge::kBottom: return GDK_WINDOW_EDGE_SOUTH;
-    case ResizeEdge::kTopLeft: return GDK_WINDOW_EDGE_NORTH_WEST;
-    case ResizeEdge::kTopRight: return GDK_WINDOW_EDGE_NORTH_EAST;
-    case ResizeEdge::kBottomLeft: return GDK_WINDOW_EDGE_SOUTH_WEST;
-    case ResizeEdge::kBottomRight: return GDK_WINDOW_EDGE_SOUTH_EAST;
-  }
-  return GDK_WINDOW_EDGE_SOUTH_EAST;
+// Docks and task bars link a window to its launcher by WM_CLASS, which GTK
+// takes from the program name and class: both the application identifier.
+// The class is set after GTK starts, which would otherwise capitalise it.
+void set_program_name(const AppContext& context) { g_set_prgname(std::string(context.package.identifier).c_str()); }
+void set_program_class(const AppContext& context) {
+  gdk_set_program_class(std::string(context.package.identifier).c_str());
 }
 
-const char* cursor_name(ResizeEdge edge) {
-  switch (edge) {
-    case ResizeEdge::kLeft: return "w-resize";
-    case ResizeEdge::kRight: return "e-resize";
-    case ResizeEdge::kTop: return "n-resize";
-    case ResizeEdge::kBottom: return "s-resize";
-    case ResizeEdge::kTopLeft: return "nw-resize";
-    case ResizeEdge::kTopRight: return "ne-resize";
-    case ResizeEdge::kBottomLeft: return "sw-resize";
-    case ResizeEdge::kBottomRight: return "se-resize";
+std::string create_profile_folder(const AppContext& context) {
+  const auto folder = std::filesystem::path(g_get_user_data_dir()) / std::string(context.profile_folder_name);
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
+    throw std::runtime_error("cannot create the profile folder " + folder.string() + ": " + std::strerror(errno));
   }
-  return "default";
-}
-
-bool opens_in_system_browser(const char* uri) {
-  if (!uri) return false;
-  g_autofree char* scheme = g_uri_parse_scheme(uri);
-  if (!scheme) return false;
-  return g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0 ||
-         g_ascii_strcasecmp(scheme, "mailto") == 0;
+  return folder.string();
 }
 
 class GtkEngine final : public Engine {
@@ -69,12 +47,14 @@ class GtkEngine final : public Engine {
   GtkEngine(const AppContext& context, const std::string& run_key, const StartOptions& options)
       : context_(context),
         options_(options),
-        downloads_(std::string(context.bundle_origin), [&context](const std::string& url) -> std::optional<std::string> {
-          std::ostringstream ignored;  // a download names a real file; no fallback line
-          auto response = context.serve_asset(url, ignored);
-          if (!response) return std::nullopt;
-          return std::move(response->body);
+        page_text_([this](std::string_view text, MessageSource source) {
+          if (message_handler_) message_handler_(text, source);
+        }),
+        downloads_(std::string(context.bundle_origin), [&context](const std::string& url) {
+          std::ostringstream page_load_line;  // meant for page loads, not downloads
+          return context.serve_asset(url, page_load_line);
         }) {
+    set_program_name(context);
     GError* error = nullptr;
     // No command line reaches GTK: the program takes none of its own.
     if (!gtk_init_with_args(nullptr, nullptr, nullptr, nullptr, nullptr, &error)) {
@@ -83,8 +63,11 @@ class GtkEngine final : public Engine {
       throw std::runtime_error(cause);
     }
     if (!gdk_display_get_default()) throw std::runtime_error("no display available");
-    create_window();
-    create_web_view(run_key);
+    set_program_class(context);
+    const std::string profile = create_profile_folder(context);
+    window_ = create_main_window(context.main_window(), context.icon);
+    g_signal_connect(window_, "destroy", G_CALLBACK(&GtkEngine::on_window_destroyed), this);
+    create_web_view(run_key, profile);
   }
 
   ~GtkEngine() override {
@@ -92,89 +75,34 @@ class GtkEngine final : public Engine {
   }
 
  private:
-  // --- construction -------------------------------------------------------
-
-  void create_window() {
-    const auto& config = context_.main_window();
-    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    std::string title(config.title);
-    gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
-    gtk_window_set_decorated(GTK_WINDOW(window_), config.decorations);
-    gtk_window_set_resizable(GTK_WINDOW(window_), config.resizable);
-    gtk_window_set_default_size(GTK_WINDOW(window_), config.width, config.height);
-    GdkGeometry hints{};
-    hints.min_width = config.min_width;
-    hints.min_height = config.min_height;
-    gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
-    if (config.center) gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
-    gtk_window_set_keep_above(GTK_WINDOW(window_), config.always_on_top);
-    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window_), config.skip_taskbar);
-    gtk_window_set_accept_focus(GTK_WINDOW(window_), TRUE);
-    gtk_window_set_focus_on_map(GTK_WINDOW(window_), config.focus);
-    gtk_window_set_deletable(GTK_WINDOW(window_), config.closable);
-
-    const auto& icon = context_.icon;
-    GBytes* bytes = g_bytes_new_static(icon.rgba.data(), icon.rgba.size());
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4);
-    g_bytes_unref(bytes);
-    gtk_window_set_icon(GTK_WINDOW(window_), pixbuf);
-    g_object_unref(pixbuf);
-
-    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-                       auto* engine = static_cast<GtkEngine*>(self);
-                       engine->window_ = nullptr;
-                       engine->view_ = nullptr;
-                       gtk_main_quit();
-                     }),
-                     this);
-  }
-
-  void create_web_view(const std::string& run_key) {
-    profile_dir_ = (std::filesystem::path(g_get_user_data_dir()) / std::string(context_.profile_folder_name)).string();
-    g_mkdir_with_parents(profile_dir_.c_str(), 0700);
-
+  void create_web_view(const std::string& run_key, const std::string& profile) {
     tune_before_context();
     GObjectPtr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
-        "base-data-directory", profile_dir_.c_str(), "base-cache-directory", profile_dir_.c_str(), nullptr));
+        "base-data-directory", profile.c_str(), "base-cache-directory", profile.c_str(), nullptr));
     web_context_.reset(webkit_web_context_new_with_website_data_manager(data.get()));
     WebKitWebContext* ctx = web_context_.get();
+    if (!ctx) throw std::runtime_error("cannot create the web context");
     tune_context(ctx);
-
-    std::string scheme(context_.bundle_scheme);
-    webkit_web_context_register_uri_scheme(ctx, scheme.c_str(), &GtkEngine::on_scheme_request, this, nullptr);
-    WebKitSecurityManager* security = webkit_web_context_get_security_manager(ctx);
-    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
-
+    register_bundle_scheme(ctx, context_);
     g_signal_connect(ctx, "download-started", G_CALLBACK(&GtkEngine::on_download_started), this);
+    if (options_.automation) allow_automation(ctx, context_, &view_);
 
-    if (options_.automation) {
-      webkit_web_context_set_automation_allowed(ctx, TRUE);
-      g_signal_connect(ctx, "automation-started", G_CALLBACK(&GtkEngine::on_automation_started), this);
-    }
-
-    GObjectPtr<WebKitUserContentManager> content(webkit_user_content_manager_new());
-    // Edge listeners first: a press on a drag region must still report itself.
-    add_user_script(content.get(), edge_listener_script(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, nullptr);
-    const std::string allow = std::string(context_.bundle_origin) + "/*";
-    const char* allow_list[] = {allow.c_str(), nullptr};
-    add_user_script(content.get(), page_bridge_script(run_key, context_), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, allow_list);
-    const std::string channel(kMessageChannel);
-    g_signal_connect(content.get(), ("script-message-received::" + channel).c_str(),
-                     G_CALLBACK(&GtkEngine::on_script_message), this);
-    webkit_user_content_manager_register_script_message_handler(content.get(), channel.c_str());
-
+    GObjectPtr<WebKitUserContentManager> content(create_page_channels(context_, run_key, &page_text_));
     GObjectPtr<WebKitSettings> settings(webkit_settings_new());
     configure_settings(settings.get());
 
     view_ = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", ctx, "user-content-manager", content.get(),
                                     "settings", settings.get(), "is-controlled-by-automation",
                                     static_cast<gboolean>(options_.automation), nullptr));
-    g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkEngine::on_decide_policy), this);
-    g_signal_connect(view_, "create", G_CALLBACK(&GtkEngine::on_create), this);
+    if (!view_) throw std::runtime_error("cannot create the web view");
+    if (context_.main_window().transparent) {
+      const GdkRGBA clear{0, 0, 0, 0};
+      webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &clear);
+    }
+    install_navigation_policy(WEBKIT_WEB_VIEW(view_), std::string(context_.bundle_origin));
     // The page (or an automation session ending) asks to close the view.
     g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
-                       static_cast<GtkEngine*>(self)->do_close();
+                       guarded("close", [&] { static_cast<GtkEngine*>(self)->do_close(); });
                      }),
                      this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkEngine::on_web_process_terminated), this);
@@ -182,18 +110,14 @@ class GtkEngine final : public Engine {
 
     const std::string start = std::string(context_.bundle_origin) + "/";
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), start.c_str());
-
-    if (context_.main_window().visible) {
-      gtk_widget_show_all(window_);
-      if (context_.main_window().focus) {
-        gtk_window_present(GTK_WINDOW(window_));
-        gtk_widget_grab_focus(view_);
-      }
-    }
+    show_main_window(window_, view_, context_.main_window());
   }
 
   void configure_settings(WebKitSettings* settings) {
     configure_engine_settings(settings);
+    if (const auto& agent = context_.main_window().user_agent) {
+      webkit_settings_set_user_agent(settings, std::string(*agent).c_str());
+    }
     if (options_.automation) {
       // Test builds: the page's console reaches the process output, where the
       // end-to-end suite reads the bridge's warnings.
@@ -201,105 +125,11 @@ class GtkEngine final : public Engine {
     }
   }
 
-  static void add_user_script(WebKitUserContentManager* content, const std::string& source,
-                              WebKitUserContentInjectedFrames frames, const char* const* allow_list) {
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                                      allow_list, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
-  }
-
-  // --- web view callbacks --------------------------------------------------
-
-  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
+  static void on_window_destroyed(GtkWidget*, gpointer self_ptr) {
     auto* self = static_cast<GtkEngine*>(self_ptr);
-    const char* uri = webkit_uri_scheme_request_get_uri(request);
-    auto response = self->context_.serve_asset(uri ? uri : "", std::cerr);
-    if (!response) {
-      GError* error = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "nothing in the bundle answers %s", uri);
-      webkit_uri_scheme_request_finish_error(request, error);
-      g_error_free(error);
-      return;
-    }
-    auto* body = new std::string(std::move(response->body));
-    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                               [](gpointer p) { delete static_cast<std::string*>(p); }, body);
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-    webkit_uri_scheme_response_set_status(reply, 200, nullptr);
-    webkit_uri_scheme_response_set_content_type(reply, response->content_type.c_str());
-    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    const std::string origin(self->context_.bundle_origin);
-    soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin.c_str());
-    soup_message_headers_append(headers, "Content-Type", response->content_type.c_str());
-    webkit_uri_scheme_response_set_http_headers(reply, headers);  // takes the headers
-    webkit_uri_scheme_request_finish_with_response(request, reply);
-    g_object_unref(reply);
-    g_object_unref(stream);
-    g_bytes_unref(bytes);
-  }
-
-  static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self_ptr) {
-    auto* self = static_cast<GtkEngine*>(self_ptr);
-    if (!self->message_handler_) return;
-    JSCValue* value = webkit_javascript_result_get_js_value(result);
-    if (!jsc_value_is_string(value)) {
-      self->message_handler_("");  // not a text message: unreadable
-      return;
-    }
-    g_autofree char* text = jsc_value_to_string(value);
-    self->message_handler_(text ? text : "");
-  }
-
-  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer) {
-    switch (type) {
-      case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
-        WebKitNavigationAction* action =
-            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        if (opens_in_system_browser(uri)) open_in_system_browser(uri);
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
-      }
-      case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
-        WebKitNavigationAction* action =
-            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        g_autofree char* scheme = uri ? g_uri_parse_scheme(uri) : nullptr;
-        // A file dropped onto the page would otherwise replace the interface.
-        if (scheme && g_ascii_strcasecmp(scheme, "file") == 0) {
-          webkit_policy_decision_ignore(decision);
-          return TRUE;
-        }
-        return FALSE;
-      }
-      case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
-        auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-        if (!webkit_response_policy_decision_is_mime_type_supported(response_decision)) {
-          webkit_policy_decision_download(decision);
-          return TRUE;
-        }
-        return FALSE;
-      }
-      default:
-        return FALSE;
-    }
-  }
-
-  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (opens_in_system_browser(uri)) open_in_system_browser(uri);
-    return nullptr;
-  }
-
-  static void open_in_system_browser(const char* uri) {
-    GError* error = nullptr;
-    if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
-      std::cerr << "cannot open " << uri << " in the system browser: " << (error ? error->message : "unknown error")
-                << std::endl;
-      g_clear_error(&error);
-    }
+    self->window_ = nullptr;
+    self->view_ = nullptr;
+    gtk_main_quit();
   }
 
   static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
@@ -310,23 +140,7 @@ class GtkEngine final : public Engine {
   }
 
   static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self_ptr) {
-    static_cast<GtkEngine*>(self_ptr)->downloads_.track(download);
-  }
-
-  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self_ptr) {
-    auto* self = static_cast<GtkEngine*>(self_ptr);
-    WebKitApplicationInfo* info = webkit_application_info_new();
-    std::string name(self->context_.package.product_name);
-    webkit_application_info_set_name(info, name.c_str());
-    const auto& v = self->context_.package.semver;
-    webkit_application_info_set_version(info, v.major, v.minor, v.patch);
-    webkit_automation_session_set_application_info(session, info);
-    webkit_application_info_unref(info);
-    g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer p) -> WebKitWebView* {
-                       auto* engine = static_cast<GtkEngine*>(p);
-                       return engine->view_ ? WEBKIT_WEB_VIEW(engine->view_) : nullptr;
-                     }),
-                     self);
+    guarded("download", [&] { static_cast<GtkEngine*>(self_ptr)->downloads_.track(download); });
   }
 
   // --- hooks ----------------------------------------------------------------
@@ -384,23 +198,7 @@ class GtkEngine final : public Engine {
     gtk_window_begin_resize_drag(GTK_WINDOW(window_), to_gdk_edge(edge), 1, x, y, GDK_CURRENT_TIME);
   }
 
-  void do_show_resize_cursor(std::optional<ResizeEdge> edge) override {
-    GdkWindow* target = view_ ? gtk_widget_get_window(view_) : nullptr;
-    if (!target) return;
-    if (edge) {
-      if (!saved_cursor_) {
-        GdkCursor* current = gdk_window_get_cursor(target);
-        saved_cursor_.reset(current ? GDK_CURSOR(g_object_ref(current)) : nullptr);
-        cursor_saved_ = true;
-      }
-      GObjectPtr<GdkCursor> cursor(gdk_cursor_new_from_name(gdk_window_get_display(target), cursor_name(*edge)));
-      gdk_window_set_cursor(target, cursor.get());
-    } else if (cursor_saved_) {
-      gdk_window_set_cursor(target, saved_cursor_.get());
-      saved_cursor_.reset();
-      cursor_saved_ = false;
-    }
-  }
+  void do_show_resize_cursor(std::optional<ResizeEdge> edge) override { cursor_.show(view_, edge); }
 
   ScreenPoint do_pointer_position() const override {
     int x = 0, y = 0;
@@ -455,19 +253,18 @@ class GtkEngine final : public Engine {
         task = std::move(self->dispatched_.front());
         self->dispatched_.pop_front();
       }
-      task();
+      guarded("window operation", task);
     }
   }
 
   const AppContext& context_;
   const StartOptions options_;
-  std::string profile_dir_;
   GtkWidget* window_ = nullptr;
   GtkWidget* view_ = nullptr;
   GObjectPtr<WebKitWebContext> web_context_;
-  GObjectPtr<GdkCursor> saved_cursor_;
-  bool cursor_saved_ = false;
+  ResizeCursor cursor_;
   MessageHandler message_handler_;
+  const PageTextHandler page_text_;
   DownloadFolder downloads_;
   std::mutex dispatch_mutex_;
   std::deque<std::function<void()>> dispatched_;
@@ -475,8 +272,8 @@ class GtkEngine final : public Engine {
 
 }  // namespace
 
-std::unique_ptr<Engine> create_gtk_engine(const AppContext& context, const std::string& run_key,
-                                          const StartOptions& options) {
+std::unique_ptr<Engine> create_engine(const AppContext& context, const std::string& run_key,
+                                      const StartOptions& options) {
   return std::make_unique<GtkEngine>(context, run_key, options);
 }
 

@@ -1,0 +1,126 @@
+#include "platform/gtk/navigation_policy.h"
+
+#include <iostream>
+
+#include "bridge/protocol.h"
+#include "core/navigation_rule.h"
+#include "platform/gtk/callback_guard.h"
+
+namespace kovaplan {
+namespace {
+
+struct Policy {
+  std::string origin;
+};
+
+const char* action_uri(WebKitPolicyDecision* decision) {
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitURIRequest* request = action ? webkit_navigation_action_get_request(action) : nullptr;
+  return request ? webkit_uri_request_get_uri(request) : nullptr;
+}
+
+void open_in_system_browser(const char* uri) {
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
+    std::cerr << "cannot open " << uri << " in the system browser: " << (error ? error->message : "unknown error")
+              << std::endl;
+    g_clear_error(&error);
+  }
+}
+
+// Carries out a verdict; true when the navigation must not go on.
+bool act_on(NavigationVerdict verdict, const char* uri) {
+  switch (verdict) {
+    case NavigationVerdict::kFollow:
+      return false;
+    case NavigationVerdict::kOpenInSystemBrowser:
+      open_in_system_browser(uri);
+      return true;
+    case NavigationVerdict::kRefuse:
+      std::cerr << refused_navigation_line(uri ? uri : "") << std::endl;
+      return true;
+  }
+  return true;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+  const auto& policy = *static_cast<const Policy*>(data);
+  return guarded("navigation policy", FALSE, [&]() -> gboolean {
+    switch (type) {
+      case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
+        const char* uri = action_uri(decision);
+        act_on(decide_navigation(uri ? uri : "", NavigationKind::kNewWindow, policy.origin), uri);
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+        // WebKit asks here for every frame without saying which; what only a
+        // sub-frame may do is settled by the main frame's response or failure.
+        const char* uri = action_uri(decision);
+        if (decide_navigation(uri ? uri : "", NavigationKind::kSubFrame, policy.origin) == NavigationVerdict::kFollow) {
+          return FALSE;
+        }
+        act_on(NavigationVerdict::kRefuse, uri);
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+        auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        WebKitURIRequest* request = webkit_response_policy_decision_get_request(response_decision);
+        const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+        // No other origin's document ever becomes the main page.
+        if (webkit_response_policy_decision_is_main_frame_main_resource(response_decision) &&
+            !is_same_origin(uri ? uri : "", policy.origin)) {
+          webkit_policy_decision_ignore(decision);
+          return TRUE;
+        }
+        if (!webkit_response_policy_decision_is_mime_type_supported(response_decision)) {
+          webkit_policy_decision_download(decision);
+          return TRUE;
+        }
+        return FALSE;
+      }
+      default:
+        return FALSE;
+    }
+  });
+}
+
+// Every main-frame load that is not the interface's own ends here: stopped by
+// the response fence above, or failed before any answer (mailto:, unknown
+// schemes, unreachable hosts). WebKit reports it with the address asked for
+// (its own address property is unreliable while a load swaps processes), and
+// returning TRUE keeps its error page from replacing the interface.
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer data) {
+  const auto& policy = *static_cast<const Policy*>(data);
+  return guarded("navigation policy", FALSE, [&]() -> gboolean {
+    const auto verdict = decide_navigation(uri ? uri : "", NavigationKind::kMainFrame, policy.origin);
+    if (verdict == NavigationVerdict::kFollow) return FALSE;
+    act_on(verdict, uri);
+    return TRUE;
+  });
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+  const auto& policy = *static_cast<const Policy*>(data);
+  guarded("navigation policy", [&] {
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    act_on(decide_navigation(uri ? uri : "", NavigationKind::kNewWindow, policy.origin), uri);
+  });
+  return nullptr;
+}
+
+}  // namespace
+
+void install_navigation_policy(WebKitWebView* view, const std::string& bundle_origin) {
+  auto* policy = new Policy{bundle_origin};
+  g_object_set_data_full(G_OBJECT(view), "kovaplan-navigation-policy", policy,
+                         [](gpointer p) { delete static_cast<Policy*>(p); });
+  g_signal_connect(view, "decide-policy", G_CALLBACK(&on_decide_policy), policy);
+  g_signal_connect(view, "load-failed", G_CALLBACK(&on_load_failed), policy);
+  g_signal_connect(view, "create", G_CALLBACK(&on_create), policy);
+}
+
+}  // namespace kovaplan

@@ -1,0 +1,72 @@
+#include "platform/gtk/page_channels.h"
+
+#include <stdexcept>
+
+#include "bridge/page_bridge.h"
+#include "platform/gtk/callback_guard.h"
+
+namespace kovaplan {
+namespace {
+
+void add_script(WebKitUserContentManager* content, const std::string& source, WebKitUserContentInjectedFrames frames,
+                const char* world, const char* const* allow_list) {
+  WebKitUserScript* script =
+      world ? webkit_user_script_new_for_world(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                               world, allow_list, nullptr)
+            : webkit_user_script_new(source.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list,
+                                     nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+void deliver(WebKitJavascriptResult* result, const PageTextHandler& handler, MessageSource source) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) {
+    handler("", source);  // not a text message: unreadable
+    return;
+  }
+  g_autofree char* text = jsc_value_to_string(value);
+  handler(text ? text : "", source);
+}
+
+void on_any_frame(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer handler) {
+  guarded("page message", [&] {
+    deliver(result, *static_cast<const PageTextHandler*>(handler), MessageSource::kAnyFrame);
+  });
+}
+
+void on_bridge(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer handler) {
+  guarded("bridge message", [&] {
+    deliver(result, *static_cast<const PageTextHandler*>(handler), MessageSource::kTopPageBridge);
+  });
+}
+
+}  // namespace
+
+WebKitUserContentManager* create_page_channels(const AppContext& context, const std::string& run_key,
+                                               const PageTextHandler* handler) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  // Edge listeners first: a press on a drag region must still report itself.
+  add_script(content, edge_listener_script(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, nullptr, nullptr);
+  const std::string allow = std::string(context.bundle_origin) + "/*";
+  const char* allow_list[] = {allow.c_str(), nullptr};
+  const std::string world(kBridgeWorld);
+  // The relay's listener must exist before any page script can add one.
+  add_script(content, bridge_relay_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, world.c_str(), allow_list);
+  add_script(content, page_bridge_script(run_key, context), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr, allow_list);
+
+  const std::string shared(kMessageChannel);
+  g_signal_connect(content, ("script-message-received::" + shared).c_str(), G_CALLBACK(&on_any_frame),
+                   const_cast<PageTextHandler*>(handler));
+  const std::string bridge(kBridgeChannel);
+  g_signal_connect(content, ("script-message-received::" + bridge).c_str(), G_CALLBACK(&on_bridge),
+                   const_cast<PageTextHandler*>(handler));
+  if (!webkit_user_content_manager_register_script_message_handler(content, shared.c_str()) ||
+      !webkit_user_content_manager_register_script_message_handler_in_world(content, bridge.c_str(), world.c_str())) {
+    g_object_unref(content);
+    throw std::runtime_error("cannot register the page message channels");
+  }
+  return content;
+}
+
+}  // namespace kovaplan

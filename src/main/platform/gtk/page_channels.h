@@ -1,0 +1,23 @@
+#pragma once
+// The page scripts and the two message channels between page and host.
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/app_context.h"
+#include "engine/message_source.h"
+
+namespace kovaplan {
+
+using PageTextHandler = std::function<void(std::string_view text, MessageSource source)>;
+
+// A content manager with the edge listeners in every frame, the bridge in
+// the top bundle page, and the relay in the bridge's own script world.
+// `handler` must outlive the manager.
+WebKitUserContentManager* create_page_channels(const AppContext& context, const std::string& run_key,
+                                               const PageTextHandler* handler);
+
+}  // namespace kovaplan
