@@ -200,17 +200,17 @@ describe("tiles", () => {
 });
 
 describe("download links", () => {
-  it('"Android(.apk)" downloads gh.apk and leaves the page in place', async () => {
+  it.each([
+    { name: "Android(.apk)", file: "gh.apk", distFile: "app/gh.apk" },
+    { name: "Third-party licences", file: "third-party-licences.txt", distFile: "third-party-licences.txt" },
+  ])('"$name" downloads $file from the bundle and leaves the page in place', async ({ name, file, distFile }) => {
     const page = await open();
     await markDocument(page);
-    const [download] = await Promise.all([
-      page.waitForEvent("download"),
-      page.getByRole("link", { name: "Android(.apk)" }).click(),
-    ]);
-    expect(download.suggestedFilename()).toBe("gh.apk");
-    const saved = path.join(scratchDir("kovaplan-apk-"), "gh.apk");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("link", { name }).click()]);
+    expect(download.suggestedFilename()).toBe(file);
+    const saved = path.join(scratchDir("kovaplan-download-"), file);
     await download.saveAs(saved);
-    expect(fs.readFileSync(saved).equals(fs.readFileSync(path.join(distDir, "app/gh.apk")))).toBe(true);
+    expect(fs.readFileSync(saved).equals(fs.readFileSync(path.join(distDir, distFile)))).toBe(true);
     expect(new URL(page.url()).pathname).toBe("/info");
     expect(await documentMarked(page)).toBe(true);
     await page.context().close();
