@@ -1,5 +1,6 @@
 // Debian's machine-readable copyright format (DEP-5): a stanza for the program
 // itself, then one per licence group with the full text in its License field.
+import { referCommonLicences, type CommonLicence } from "./commonLicences";
 import type { Notices, LicenceGroup } from "./notices";
 import type { ProjectLicence } from "./projectLicence";
 
@@ -29,7 +30,12 @@ function unique(values: string[]): string[] {
   return [...new Set(values)];
 }
 
-export function renderDebianCopyright(notices: Notices, own: ProjectLicence, header: DebianHeader): string {
+export function renderDebianCopyright(
+  notices: Notices,
+  own: ProjectLicence,
+  header: DebianHeader,
+  common: CommonLicence[] = [],
+): string {
   const stanzas = [
     [
       "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/",
@@ -53,7 +59,7 @@ export function renderDebianCopyright(notices: Notices, own: ProjectLicence, hea
       [
         `Files: ${files.join("\n ")}`,
         `Copyright: ${copyright.join("\n ")}`,
-        `License: ${debianLicenceName(group)}\n${continuation(group.text)}`,
+        `License: ${debianLicenceName(group)}\n${continuation(referCommonLicences(group.text, common))}`,
         `Comment: ${versions.join(",\n ")}`,
       ].join("\n"),
     );

@@ -2,8 +2,14 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { afterEach, describe, expect, it } from "vitest";
-import { lockedProductionPackages, missingLicenceLines, unfoldDebianCopyright } from "../../tests/support/notices-coverage";
+import {
+  lockedProductionPackages,
+  missingLicenceLines,
+  unfoldDebianCopyright,
+  withReferencedCommonLicences,
+} from "../../tests/support/notices-coverage";
 import { repoRoot } from "../../tests/support/paths";
+import { readCommonLicences, referCommonLicences } from "./commonLicences";
 import { debianLicenceName, renderDebianCopyright } from "./debianCopyright";
 import { splitCopyright } from "./licenceFiles";
 import { collectNotices } from "./notices";
@@ -120,6 +126,29 @@ describe("collecting the notices", () => {
   });
 });
 
+describe("Debian's common licences", () => {
+  const demo = ["", "   DEMO LICENCE", "   Version 1", "", "1. You may use it.", "", "END OF TERMS AND CONDITIONS", "", "APPENDIX: how to apply", "   Copyright [yyyy] [name]"];
+  const common = [{ file: "/usr/share/common-licenses/Demo-1", lines: demo }];
+  const pointer = "On Debian systems the full text of this licence is in /usr/share/common-licenses/Demo-1.";
+
+  it.each([
+    { name: "the whole text", text: demo.join("\n"), expected: `\n${pointer}` },
+    { name: "the terms without the appendix", text: `Intro\n${demo.slice(0, 7).join("\n")}\nTail`, expected: `Intro\n\n${pointer}\nTail` },
+    { name: "a rewrapped heading (left whole)", text: "DEMO LICENCE Version 1\n1. You may\nuse it.\nEND OF TERMS AND CONDITIONS", expected: "DEMO LICENCE Version 1\n1. You may\nuse it.\nEND OF TERMS AND CONDITIONS" },
+    { name: "changed terms (left whole)", text: "DEMO LICENCE\nVersion 1\n1. You may not use it.\nEND OF TERMS AND CONDITIONS", expected: "DEMO LICENCE\nVersion 1\n1. You may not use it.\nEND OF TERMS AND CONDITIONS" },
+  ])("point at Debian's copy of the same terms: $name", ({ text, expected }) => {
+    expect(referCommonLicences(text, common)).toBe(expected);
+  });
+
+  it("are pointed at only in the Debian file; the bundle file keeps the full text", () => {
+    const root = project([{ name: "apache-thing", license: "Apache-2.0", files: { LICENSE: demo.join("\n") } }]);
+    const notices = collectNotices(root);
+    const own = readProjectLicence(root);
+    expect(renderDebianCopyright(notices, own, header, common)).toContain(`License: Apache-2.0\n ${pointer}\n`);
+    expect(renderPlainTextNotices(notices, own, "Kovaplan")).toContain("1. You may use it.");
+  });
+});
+
 describe("copyright statements", () => {
   it.each([
     {
@@ -164,7 +193,10 @@ describe("the notices of this project", () => {
 
   it.each([
     ["the bundle file", () => renderPlainTextNotices(notices, own, "Kovaplan")],
-    ["the Debian copyright file", () => unfoldDebianCopyright(renderDebianCopyright(notices, own, header))],
+    [
+      "the Debian copyright file",
+      () => withReferencedCommonLicences(unfoldDebianCopyright(renderDebianCopyright(notices, own, header, readCommonLicences()))),
+    ],
   ])("%s carries every line of every production package's licence files", (_, render) => {
     const text = render();
     expect(missingLicenceLines(text, locked)).toEqual([]);

@@ -2,6 +2,7 @@
 // Writes the package's copyright file for the source tree this file sits in.
 import fs from "node:fs";
 import path from "node:path";
+import { readCommonLicences } from "./commonLicences";
 import { renderDebianCopyright } from "./debianCopyright";
 import { collectNotices } from "./notices";
 import { readProjectLicence } from "./projectLicence";
@@ -13,7 +14,7 @@ if (!output || !upstreamName || !upstreamContact) {
 }
 const root = path.resolve(import.meta.dirname, "../..");
 try {
-  const text = renderDebianCopyright(collectNotices(root), readProjectLicence(root), { upstreamName, upstreamContact });
+  const text = renderDebianCopyright(collectNotices(root), readProjectLicence(root), { upstreamName, upstreamContact }, readCommonLicences());
   fs.mkdirSync(path.dirname(output), { recursive: true });
   fs.writeFileSync(`${output}.part`, text);
   fs.renameSync(`${output}.part`, output);

@@ -40,3 +40,9 @@ export function missingLicenceLines(rendering: string, packages: { name: string;
   }
   return missing;
 }
+
+/** Appends the text of each /usr/share/common-licenses file the rendering points at. */
+export function withReferencedCommonLicences(rendering: string): string {
+  const files = new Set(rendering.match(/\/usr\/share\/common-licenses\/[\w.+-]*\w/g) ?? []);
+  return [rendering, ...[...files].map((file) => fs.readFileSync(file, "utf8"))].join("\n");
+}
