@@ -29,9 +29,11 @@ export function renderPlainTextNotices(notices: Notices, own: ProjectLicence, pr
     "",
     own.text,
     "",
-    `${productName} is built with the following ${notices.packages.length} packages. Each one`,
-    "is listed with its version, its licence, its copyright and the licence text",
-    "it is distributed under; texts that several packages share are printed once.",
+    ...wrap(
+      `${productName} is built with the following ${notices.packages.length} packages. Each one is listed with ` +
+        "its version, its licence, its copyright and the licence text it is distributed under; texts that " +
+        "several packages share are printed once.",
+    ),
     "",
     rule,
     "Packages",
