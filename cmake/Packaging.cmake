@@ -1,5 +1,5 @@
 # Installation into the standard places (binary, desktop entry, hicolor icons,
-# AppStream metainfo) and the Debian package built from it by CPack:
+# AppStream metainfo, copyright, changelog, manual page) and the Debian package built from it by CPack:
 #   cmake --install <build> [--prefix DIR]      or      cd <build> && cpack
 include(GNUInstallDirs)
 
