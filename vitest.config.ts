@@ -13,7 +13,7 @@ export default defineConfig({
         test: {
           name: "unit",
           environment: "jsdom",
-          include: ["ui/**/*.test.{ts,tsx}", "tools/**/*.test.ts"],
+          include: ["ui/**/*.test.{ts,tsx}", "tools/**/*.test.ts", "packaging/**/*.test.ts"],
           setupFiles: ["tests/support/jsdom-setup.ts"],
         },
       },

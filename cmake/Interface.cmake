@@ -2,6 +2,9 @@
 # the lock file, then Vite; see scripts/build-ui.sh) into KOVAPLAN_DIST_DIR
 # whenever its sources or settings change.
 file(GLOB_RECURSE kovaplan_ui_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/ui/*")
+# The build also writes the third-party notices from the licence sources.
+file(GLOB kovaplan_notices_generator CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/packaging/notices/*.ts")
+list(APPEND kovaplan_ui_sources ${kovaplan_notices_generator} "${CMAKE_SOURCE_DIR}/LICENSE")
 list(FILTER kovaplan_ui_sources EXCLUDE REGEX "\\.test\\.tsx?$")
 
 set(kovaplan_ui_settings "${CMAKE_BINARY_DIR}/ui-settings.env")

@@ -23,6 +23,8 @@ packages=(
   poppler-utils
   # packaging checks
   dpkg-dev file desktop-file-utils appstream
+  # Debian's package checker and the manual-page renderer the package test runs
+  lintian man-db
   # content generators (tools/check-content.sh)
   python3-pil librsvg2-bin fonts-dejavu-core
 )

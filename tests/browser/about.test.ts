@@ -193,19 +193,19 @@ describe("tiles", () => {
 });
 
 describe("download links", () => {
-  it('"Android(.apk)" downloads gh.apk and leaves the page in place', async () => {
+  it.each([
+    { name: "Android(.apk)", file: "gh.apk", distFile: "app/gh.apk" },
+    { name: "Third-party licences", file: "third-party-licences.txt", distFile: "third-party-licences.txt" },
+  ])('"$name" downloads $file from the bundle and leaves the page in place', async ({ name, file, distFile }) => {
     const page = await open();
     await markDocument(page);
-    const [download] = await Promise.all([
-      page.waitForEvent("download"),
-      page.getByRole("link", { name: "Android(.apk)" }).click(),
-    ]);
-    expect(download.suggestedFilename()).toBe("gh.apk");
-    const scratch = scratchDir("kovaplan-apk-");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("link", { name }).click()]);
+    expect(download.suggestedFilename()).toBe(file);
+    const scratch = scratchDir("kovaplan-download-");
     try {
-      const saved = path.join(scratch, "gh.apk");
+      const saved = path.join(scratch, file);
       await download.saveAs(saved);
-      expect(fs.readFileSync(saved).equals(fs.readFileSync(path.join(distDir, "app/gh.apk")))).toBe(true);
+      expect(fs.readFileSync(saved).equals(fs.readFileSync(path.join(distDir, distFile)))).toBe(true);
     } finally {
       fs.rmSync(scratch, { recursive: true, force: true });
     }

@@ -100,6 +100,7 @@ std::string expected_type(std::string_view key) {
   if (k.ends_with(".html")) return "text/html";
   if (k.ends_with(".js")) return "text/javascript";
   if (k.ends_with(".css")) return "text/css";
+  if (k.ends_with(".txt")) return "text/plain";
   return "?";
 }
 

@@ -5,7 +5,14 @@ import { execFileSync, spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import {
+  lockedProductionPackages,
+  missingLicenceLines,
+  unfoldDebianCopyright,
+  withReferencedCommonLicences,
+} from "../support/notices-coverage";
 import { repoRoot } from "../support/paths";
 
 const buildDir = path.resolve(process.env.KOVAPLAN_BUILD ?? path.join(repoRoot, "build"));
@@ -49,6 +56,8 @@ function distinctColours(xwd: Buffer): number {
   }
   return seen.size;
 }
+
+const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 
 beforeAll(() => {
   if (!fs.existsSync(path.join(buildDir, "kovaplan"))) {
@@ -111,6 +120,9 @@ describe("Debian package", () => {
       `/usr/share/applications/${appId}.desktop`,
       `/usr/share/metainfo/${appId}.metainfo.xml`,
       `/usr/share/icons/hicolor/scalable/apps/${appId}.svg`,
+      "/usr/share/doc/kovaplan/copyright",
+      "/usr/share/doc/kovaplan/changelog.gz",
+      "/usr/share/man/man1/kovaplan.1.gz",
       ...iconSizes.map((s) => `/usr/share/icons/hicolor/${s}x${s}/apps/${appId}.png`),
     ];
     expect([...files.keys()].sort()).toEqual(expected.sort());
@@ -142,6 +154,68 @@ describe("Debian package", () => {
     expect(xml).toContain(`<id>${appId}</id>`);
     expect(xml).toContain(`<launchable type="desktop-id">${appId}.desktop</launchable>`);
     expect(xml).toContain("<binary>kovaplan</binary>");
+  });
+
+  it("passes Debian's package checker without an error or a warning", () => {
+    const checked = run("lintian", ["--fail-on", "error,warning", "--display-level", ">=warning", deb]);
+    const tags = checked.stdout.split("\n").filter((line) => /^[EW]: /.test(line));
+    expect(tags, checked.output).toEqual([]);
+    expect(checked.status, checked.output).toBe(0);
+  });
+
+  it("carries a copyright file that names every production package with its licence text", () => {
+    const copyright = fs.readFileSync(path.join(root, "usr/share/doc/kovaplan/copyright"), "utf8");
+    expect(copyright).toMatch(/^Format: https:\/\/www\.debian\.org\/doc\/packaging-manuals\/copyright-format\/1\.0\/$/m);
+    const locked = lockedProductionPackages(repoRoot);
+    for (const p of locked) expect(copyright).toMatch(new RegExp(`(Files:|\\n) node_modules/${escape(p.name)}/\\*\\n`));
+    for (const p of locked) expect(copyright, `${p.name} ${p.version}`).toMatch(new RegExp(`[ ,]${escape(p.name)} ${escape(p.version)}(,|\n)`));
+    expect(missingLicenceLines(withReferencedCommonLicences(unfoldDebianCopyright(copyright)), locked)).toEqual([]);
+  });
+
+  it("carries the same notices in the bundle the About page links to", () => {
+    const cache = fs.readFileSync(path.join(buildDir, "CMakeCache.txt"), "utf8");
+    const dist = /^KOVAPLAN_DIST_DIR:PATH=(.*)$/m.exec(cache)?.[1] ?? path.join(repoRoot, "dist");
+    const notices = fs.readFileSync(path.join(dist, "third-party-licences.txt"), "utf8");
+    const locked = lockedProductionPackages(repoRoot);
+    for (const p of locked) expect(notices).toContain(`\n${p.name} ${p.version}\n`);
+    expect(missingLicenceLines(notices, locked)).toEqual([]);
+  });
+
+  it("states its own licence as LICENSE does, in the copyright file and the metainfo", () => {
+    const license = fs.readFileSync(path.join(repoRoot, "LICENSE"), "utf8");
+    const [, years, holder] = /^Copyright (\S+) (.+)$/m.exec(license)!;
+    expect(license).toMatch(/^All rights reserved\.$/m);
+    const copyright = fs.readFileSync(path.join(root, "usr/share/doc/kovaplan/copyright"), "utf8");
+    const own = /^Files: \*\nCopyright: (.+)\nLicense: (\S+)\n/m.exec(copyright);
+    expect(own?.[1]).toBe(`${years} ${holder}`);
+    expect(unfoldDebianCopyright(copyright)).toContain(license.trimEnd());
+    const xml = fs.readFileSync(path.join(root, `usr/share/metainfo/${appId}.metainfo.xml`), "utf8");
+    expect(xml).toContain(`<project_license>${own?.[2]}</project_license>`);
+    expect(xml).toContain(`<developer_name>${holder}</developer_name>`);
+  });
+
+  it("carries a native changelog of its version and a manual page that man renders", () => {
+    const version = execFileSync("dpkg-deb", ["-f", deb, "Version"], { encoding: "utf8" }).trim();
+    const changelog = path.join(scratch, "changelog");
+    fs.writeFileSync(changelog, zlib.gunzipSync(fs.readFileSync(path.join(root, "usr/share/doc/kovaplan/changelog.gz"))));
+    const parsed = run("dpkg-parsechangelog", ["-l", changelog]);
+    expect(parsed.status, parsed.output).toBe(0);
+    expect(parsed.stdout).toMatch(/^Source: kovaplan$/m);
+    expect(parsed.stdout).toContain(`\nVersion: ${version}\n`);
+    expect(version, "a native package has no Debian revision").not.toContain("-");
+
+    const page = run("man", ["--warnings", "-l", path.join(root, "usr/share/man/man1/kovaplan.1.gz")], {
+      env: { ...process.env, MANWIDTH: "80", MAN_KEEP_FORMATTING: "", LANG: "C.UTF-8" },
+    });
+    expect(page.status, page.output).toBe(0);
+    expect(page.stderr.trim(), "groff warnings").toBe("");
+    const text = page.stdout.replace(/.\x08/g, "");
+    for (const heading of ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "FILES"]) expect(text).toMatch(new RegExp(`^${heading}$`, "m"));
+    expect(text).toMatch(/^ +kovaplan - planner for grid-connected photovoltaic projects$/m);
+    expect(text).toContain("reads no options");
+    expect(text).toContain(`~/.local/share/${appId}/`);
+    expect(text).toContain("~/Downloads");
+    expect(text).toContain(`Kovaplan ${version}`);
   });
 
   it("unpacks a kovaplan that starts on its own, shows its window and paints the bundled page", async () => {

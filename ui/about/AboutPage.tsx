@@ -90,6 +90,15 @@ export function AboutPage() {
           </TableBody>
         </Table>
       </div>
+
+      {/* Saved like the phone package: following it would replace the interface with no way back. */}
+      <a
+        href="/third-party-licences.txt"
+        download="third-party-licences.txt"
+        className="mx-auto my-4 block w-fit text-xs underline"
+      >
+        Third-party licences
+      </a>
     </div>
   );
 }
