@@ -2,6 +2,10 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { Button } from "../kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "../kit/card";
 import { Input } from "../kit/input";
+import { EnergyEstimateCard } from "./energy/EnergyEstimateCard";
+import { readOptimumTilt } from "./energy/optimumTilt";
+import { saveEnvironmentCsv } from "./energy/saveEnvironmentCsv";
+import { useSystemSize } from "./energy/useSystemSize";
 import { formatCoordinateText } from "./format";
 import { MonthTable } from "./MonthTable";
 import { readSolarAnswer, type MonthRow, type YearlyValues } from "./months";
@@ -17,6 +21,7 @@ interface Shown {
   /** The texts of the search these rows answer; the report prints them. */
   latitude: string;
   longitude: string;
+  optimumTilt: number | null;
 }
 
 function PrintHeader({ latitude, longitude, location }: { latitude: string; longitude: string; location: string }) {
@@ -45,6 +50,7 @@ export function AtlasPage() {
   const [status, setStatus] = useState("");
   const [exporting, setExporting] = useState(false);
   const [printedLocation, setPrintedLocation] = useState("");
+  const systemSize = useSystemSize();
 
   const mounted = useRef(false);
   const latestSearch = useRef(0);
@@ -70,7 +76,7 @@ export function AtlasPage() {
       if (!current()) return;
       const data = readSolarAnswer(answer);
       setYearly(data.yearly);
-      setShown({ rows: data.rows, latitude, longitude });
+      setShown({ rows: data.rows, latitude, longitude, optimumTilt: readOptimumTilt(answer) });
       setStatus("");
     } catch (err) {
       if (!current()) return;
@@ -92,6 +98,13 @@ export function AtlasPage() {
       if (mounted.current) setExporting(false);
     }
   }, [shown, location]);
+
+  const downloadCsv = () => {
+    if (!shown) return;
+    const { reading } = systemSize;
+    const size = reading.ok ? { text: reading.text, kWp: reading.size } : null;
+    saveEnvironmentCsv({ latitude: shown.latitude, longitude: shown.longitude, location, size, rows: shown.rows, yearly });
+  };
 
   const rows = shown?.rows ?? null;
 
@@ -130,6 +143,9 @@ export function AtlasPage() {
         <Button className="ml-4 w-[100px] shrink-0 px-[30px]" disabled={!rows || exporting} onClick={download}>
           Download
         </Button>
+        <Button className="ml-2 shrink-0" disabled={!rows || exporting} onClick={downloadCsv}>
+          Download CSV
+        </Button>
       </div>
       {/* Always in the document, so assistive technology announces each new message. */}
       <p role="status" aria-live="polite" className="mt-2 text-sm font-medium text-destructive">
@@ -167,6 +183,9 @@ export function AtlasPage() {
           Data source : Global solar atlas
         </div>
       </div>
+      {shown ? (
+        <EnergyEstimateCard size={systemSize} rows={shown.rows} yearly={yearly} optimumTilt={shown.optimumTilt} />
+      ) : null}
       <div className="mb-6" />
     </div>
   );

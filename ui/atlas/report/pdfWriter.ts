@@ -1,3 +1,4 @@
+import { offerDownload } from "../offerDownload";
 import type { Orientation, PageFormat } from "./options";
 import { pageSizePt, PT_PER_MM } from "./pageLayout";
 
@@ -228,19 +229,7 @@ export class PdfDocument {
 
   /** Offers the file as a download; the object URL stays valid for 40 s after the download starts. */
   async save(filename: string): Promise<void> {
-    const url = URL.createObjectURL(this.blob());
-    const link = document.createElement("a");
-    link.href = url;
-    link.download = filename;
-    link.rel = "noopener";
-    link.style.display = "none";
-    document.body.appendChild(link);
-    try {
-      link.click();
-    } finally {
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(url), 40_000);
-    }
+    offerDownload(this.blob(), filename);
   }
 
   /** Shows the file in a new window. */

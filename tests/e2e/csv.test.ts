@@ -1,0 +1,83 @@
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import fs from "node:fs";
+import path from "node:path";
+import { Driver, type Session } from "../support/webdriver";
+import { testBinary } from "../support/kovaplan-process";
+import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
+import { sleep, startDesktop, waitFor, type Desktop } from "../support/xvfb";
+
+// "Download CSV" from the real window: the automation build of kovaplan under
+// Xvfb, driven through WebKitWebDriver, saving into a temporary Downloads.
+
+let desktop: Desktop;
+let driver: Driver;
+let session: Session;
+let solar: FakeSolar;
+
+beforeAll(async () => {
+  [desktop, solar] = await Promise.all([startDesktop(), startFakeSolar()]);
+  driver = await Driver.start(desktop.env);
+  session = await driver.session(testBinary);
+  await session.waitFor('button[aria-label="Close"]', 60_000);
+});
+
+afterAll(async () => {
+  await session?.close();
+  await driver?.stop();
+  await desktop?.stop();
+  await solar?.close();
+});
+
+function downloaded(name: string): Promise<Buffer> {
+  const file = path.join(desktop.downloads, name);
+  return waitFor(`${name} in Downloads`, async () => {
+    if (!fs.existsSync(file)) return undefined;
+    const a = fs.statSync(file).size;
+    await sleep(300);
+    const b = fs.statSync(file).size;
+    return a > 0 && a === b ? fs.readFileSync(file) : undefined;
+  }, 60_000, 250);
+}
+
+async function button(text: string) {
+  return waitFor(`button "${text}"`, async () => (await session.byXPath(`//button[normalize-space(.)="${text}"]`))[0]);
+}
+
+const cells = (selector: string) =>
+  session.execute<string[][]>(
+    `return [...document.querySelectorAll(arguments[0])].map((r) => [...r.children].map((c) => c.textContent));`,
+    selector,
+  );
+
+describe("Download CSV in the real window", () => {
+  it("saves the month table with the energy column into Downloads, never overwriting, Thai names intact", async () => {
+    await session.navigate("kovaplan://localhost/tools/atlas");
+    await (await session.waitFor('input[aria-label="Latitude"]')).sendKeys("13.75");
+    await (await session.find('input[aria-label="Longitude"]')).sendKeys("100.5");
+    await (await button("Search")).click();
+    await session.waitFor("[data-energy-estimate] tfoot tr");
+
+    const size = await session.find("[data-energy-estimate] input");
+    await size.clear();
+    await size.sendKeys("2.5");
+    await waitFor("the 2.5 kWp figures", async () => (await cells("[data-energy-estimate] tfoot tr"))[0]?.[1] === "3792.03");
+    await (await session.find('input[aria-label="Location"]')).sendKeys("กรุงเทพ");
+
+    const csv = await button("Download CSV");
+    await csv.click();
+    const first = await downloaded("กรุงเทพ_environment.csv");
+    expect([...first.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
+    const lines = first.toString("utf8").slice(1).split("\r\n");
+    expect(lines.slice(0, 5)).toEqual(["Latitude,13.75", "Longitude,100.5", "Location,กรุงเทพ", "System size (kWp),2.5", ""]);
+    // The numbers the window shows: the month table's six columns and the card's energy.
+    const table = await cells("#report tbody tr, #report tfoot tr");
+    const energy = await cells("[data-energy-estimate] tbody tr, [data-energy-estimate] tfoot tr");
+    expect(lines.slice(6, 19).map((l) => l.split(","))).toEqual(table.map((row, i) => [...row, energy[i][1]]));
+    expect(lines[18]).toBe("Yearly,1516.81,1249.94,1823.44,944.13,1934.06,25.96,3792.03");
+
+    await csv.click();
+    const second = await downloaded("กรุงเทพ_environment (1).csv");
+    expect(second.equals(first)).toBe(true);
+    expect(fs.readFileSync(path.join(desktop.downloads, "กรุงเทพ_environment.csv")).equals(first)).toBe(true);
+  });
+});

@@ -1,0 +1,27 @@
+// Comma-separated text as spreadsheet programs read it: UTF-8 with a
+// byte-order mark, CRLF line ends, quotes only where a field needs them.
+
+export const CSV_BYTE_ORDER_MARK = "\uFEFF";
+
+const NEEDS_QUOTES = /[",\r\n]/;
+
+export function csvField(text: string): string {
+  return NEEDS_QUOTES.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
+}
+
+/** The lines joined with CRLF, each line ended by one, after the mark. */
+export function csvText(lines: readonly (readonly string[])[]): string {
+  return CSV_BYTE_ORDER_MARK + lines.map((fields) => fields.map(csvField).join(",") + "\r\n").join("");
+}
+
+const FORMULA_START = /^[=+\-@\t\r]/;
+const PLAIN_NUMBER = /^[+-]?(?:\d+\.?\d*|\.\d+)$/;
+
+/**
+ * A text someone typed, made safe to open: spreadsheet programs run a field
+ * that starts with "=", "+", "-" or "@" as a formula, so such a text gets a
+ * leading "'" unless it is a plain number.
+ */
+export function typedTextField(text: string): string {
+  return FORMULA_START.test(text) && !PLAIN_NUMBER.test(text) ? "'" + text : text;
+}
