@@ -122,8 +122,13 @@ describe("report export", () => {
     const saved = nextDownload(page);
     await download(page).click();
     await poll(() => download(page).isDisabled()).toBe(true);
-    // Bar colours as the screen computes them from the palette.
-    const [left, right] = (await page.evaluate(`(() => { ${BAR_COLOURS_SCRIPT} })()`)) as number[][];
+    // Bar colours as the light palette gives them: the report is printed in the light scheme.
+    const [left, right] = (await page.evaluate(`(() => {
+      const root = document.documentElement;
+      const dark = root.classList.contains("dark");
+      root.classList.remove("dark");
+      try { ${BAR_COLOURS_SCRIPT} } finally { if (dark) root.classList.add("dark"); }
+    })()`)) as number[][];
     expect(left).not.toEqual(right);
     const png = renderPage(await save(await saved), 1);
     // The two cards share the row under the heading: left half and right half of the 170 mm wide image.

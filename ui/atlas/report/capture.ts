@@ -108,6 +108,14 @@ function placeStandIns(drawings: SVGSVGElement[]): StandIns {
   return standIns;
 }
 
+/** Settles when `image` has loaded or failed to; a failed one is simply not drawn. */
+function loaded(image: HTMLImageElement): Promise<void> {
+  return new Promise((resolve) => {
+    image.addEventListener("load", () => resolve(), { once: true });
+    image.addEventListener("error", () => resolve(), { once: true });
+  });
+}
+
 /** Gives each stand-in image in the renderer's copy `doc` its picture, drawn with the copy's styles. */
 async function drawStandIns(doc: Document, drawings: StandIns["drawings"]): Promise<void> {
   const loading: Promise<void>[] = [];
@@ -117,11 +125,12 @@ async function drawStandIns(doc: Document, drawings: StandIns["drawings"]): Prom
     // In the copy's tree for a moment, so its look comes from the copy's rules.
     const svg = doc.importNode(drawing.copy, true);
     image.before(svg);
-    image.src = `data:image/svg+xml,${encodeURIComponent(standaloneSvg(svg, drawing.width, drawing.height))}`;
+    const markup = standaloneSvg(svg, drawing.width, drawing.height);
     svg.remove();
-    image.style.setProperty("display", drawing.display);
     // The renderer reads the image's size as soon as the copy is handed back.
-    loading.push(image.decode().catch(() => undefined));
+    loading.push(loaded(image));
+    image.src = `data:image/svg+xml,${encodeURIComponent(markup)}`;
+    image.style.setProperty("display", drawing.display);
   }
   await Promise.all(loading);
 }
