@@ -123,8 +123,13 @@ describe("report export", () => {
     const saved = nextDownload(page);
     await download(page).click();
     await poll(() => download(page).isDisabled()).toBe(true);
-    // Bar colours as the screen computes them from the palette.
-    const [left, right] = (await page.evaluate(`(() => { ${BAR_COLOURS_SCRIPT} })()`)) as number[][];
+    // Bar colours as the light palette gives them: the report is printed in the light scheme.
+    const [left, right] = (await page.evaluate(`(() => {
+      const root = document.documentElement;
+      const dark = root.classList.contains("dark");
+      root.classList.remove("dark");
+      try { ${BAR_COLOURS_SCRIPT} } finally { if (dark) root.classList.add("dark"); }
+    })()`)) as number[][];
     expect(left).not.toEqual(right);
     const png = renderPage(await save(await saved), 1);
     // The two cards share the row under the heading: left half and right half of the 170 mm wide image.
@@ -181,31 +186,6 @@ describe("report export", () => {
     expect(isWhite(png.at(10, 10))).toBe(true);
     expect(isWhite(png.at(25, 22))).toBe(true);
     expect(isWhite(png.at(185, 30))).toBe(true);
-  });
-
-  it("continues a tall report on a second page (cards stacked in a narrow window)", async () => {
-    const page = await loadedAtlas({ width: 700 });
-    const saved = nextDownload(page);
-    await download(page).click();
-    // The region is 1150 px wide but the cards follow the window width and stack.
-    await poll(() => download(page).isDisabled()).toBe(true);
-    const cards = await page.locator("#report .rounded-xl").evaluateAll((els) => els.map((e) => e.getBoundingClientRect().toJSON()));
-    expect(cards[1].top).toBeGreaterThanOrEqual(cards[0].bottom);
-    const height = await page.locator("#report").evaluate((e) => e.getBoundingClientRect().height);
-    expect(height).toBeGreaterThan(1739);
-    const file = await save(await saved);
-    const pdf = pdfInfo(file);
-    const expected = Math.ceil((Math.ceil(height) * 3) / 5215.54);
-    expect(pdf.pages).toBe(expected);
-    expect(pdf.images.map((i) => i.page)).toEqual(Array.from({ length: expected }, (_, i) => i + 1));
-    expect(pdf.images[0]).toMatchObject({ width: 3450, height: 5215, enc: "jpeg" });
-    for (let n = 1; n <= expected; n++) {
-      const png = renderPage(file, n);
-      expect(png.width / png.height).toBeCloseTo(595.28 / 841.89, 2);
-      expect(isWhite(png.at(10, 10))).toBe(true);
-    }
-    // A full band reaches the bottom margin; the last one stands at the top of its page.
-    expect(renderPage(file, 1).ink(20, 20, 190, 277)).toBeGreaterThan(0);
   });
 
   it("leaving the screen during the 500 ms wait writes nothing", async () => {

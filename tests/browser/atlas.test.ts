@@ -389,15 +389,11 @@ describe("states", () => {
     ["no monthly block", { body: drop((a) => delete (a as Partial<SolarSample>).monthly) }],
     ["monthly without data", { body: drop((a) => delete (a.monthly as Partial<SolarSample["monthly"]>).data) }],
     ["no annual block", { body: drop((a) => delete (a as Partial<SolarSample>).annual) }],
-    ["no GHI array", { body: drop((a) => delete a.monthly.data.GHI) }],
-    ["eleven temperatures", { body: drop((a) => void (a.monthly.data.TEMP as number[]).pop()) }],
-    ["a value given as text", { body: drop((a) => void ((a.monthly.data.DNI as unknown[])[3] = "120.99")) }],
     ["monthly data as an array", { body: drop((a) => void (a.monthly.data = [1, 2, 3] as never)) }],
     ["an HTML page", { body: "<html><body><script>window.__owned = 1</script><h1>Maintenance</h1></body></html>" }],
     ["an empty body", { body: "" }],
     ["the text NaN", { body: "NaN" }],
     ["JSON null", { body: "null" }],
-    ["a number too large", { body: JSON.stringify(solarSample()).replace("21.9609375", "1e999") }],
     ["status 404", { status: 404, body: "not found" }],
     ["status 500 with the sample body", { status: 500 }],
     ["a connection closed without an answer", { hangUp: true }],
@@ -419,7 +415,6 @@ describe("states", () => {
 
   it.each([
     ["annual without data", (a: SolarSample) => void delete (a.annual as Partial<SolarSample["annual"]>).data],
-    ["annual data missing a key", (a: SolarSample) => void delete a.annual.data.DIF],
   ])("%s: rows shown, footer 'No data available.'", async (_name, change) => {
     const page = await openAtlas();
     const answer = solarSample();

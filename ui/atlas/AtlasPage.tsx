@@ -26,20 +26,26 @@ interface Shown {
 
 function PrintHeader({ latitude, longitude, location }: { latitude: string; longitude: string; location: string }) {
   const line = "ml-10 flex justify-center pb-4 text-2xl font-semibold";
+  // A text longer than the line wraps, inside a word when it must, rather than run off both sides.
+  const item = "mx-4 min-w-0 text-center [overflow-wrap:anywhere]";
   return (
     <div>
       <img src="/logo.png" alt="" width={150} className="mx-auto h-auto w-[150px]" />
       <h1 className="pb-[50px] pt-[30px] text-center text-[60px] font-bold leading-[60px]">Environment Data</h1>
       <div className={line}>
-        <span className="mx-4">Latitude : {formatCoordinateText(latitude)}</span>
-        <span className="mx-4">Longitude : {formatCoordinateText(longitude)}</span>
+        <span className={item}>Latitude : {formatCoordinateText(latitude)}</span>
+        <span className={item}>Longitude : {formatCoordinateText(longitude)}</span>
       </div>
       <div className={line}>
-        <span className="mx-4">Location : {location}</span>
+        <span className={item}>Location : {location}</span>
       </div>
     </div>
   );
 }
+
+// The print layout keeps the wide card row whatever the window's width.
+const cardRowClass = (exporting: boolean) => (exporting ? "flex" : "md:flex");
+const cardClass = (exporting: boolean) => (exporting ? "m-2 w-[calc(50%-16px)]" : "m-2 sm:w-full md:w-[calc(50%-16px)]");
 
 export function AtlasPage() {
   const [latitude, setLatitude] = useState("");
@@ -75,6 +81,7 @@ export function AtlasPage() {
       const answer = await fetchSolarData(latitude, longitude);
       if (!current()) return;
       const data = readSolarAnswer(answer);
+      if (data.missing.length > 0) console.warn("Values missing from the solar data:", data.missing.join("; "));
       setYearly(data.yearly);
       setShown({ rows: data.rows, latitude, longitude, optimumTilt: readOptimumTilt(answer) });
       setStatus("");
@@ -156,8 +163,8 @@ export function AtlasPage() {
         <div className={exporting ? undefined : "hidden"}>
           {shown ? <PrintHeader latitude={shown.latitude} longitude={shown.longitude} location={printedLocation} /> : null}
         </div>
-        <div className="md:flex">
-          <Card className="m-2 sm:w-full md:w-[calc(50%-16px)]">
+        <div className={cardRowClass(exporting)}>
+          <Card className={cardClass(exporting)}>
             <CardHeader>
               <CardTitle>Temperature</CardTitle>
               <CardDescription>Average temperature in 12 months</CardDescription>
@@ -166,7 +173,7 @@ export function AtlasPage() {
               <SolarBarChart rows={rows} dataKey="TEMP" color="var(--color-desktop)" animate={!exporting} />
             </CardContent>
           </Card>
-          <Card className="m-2 sm:w-full md:w-[calc(50%-16px)]">
+          <Card className={cardClass(exporting)}>
             <CardHeader>
               <CardTitle>PV Output</CardTitle>
               <CardDescription>Power output from PV system</CardDescription>

@@ -1,5 +1,5 @@
 import { Table, TableBody, TableCell, TableFooter, TableHead, TableHeader, TableRow } from "../kit/table";
-import { formatTwoDecimals } from "./format";
+import { formatReading } from "./format";
 import type { MonthRow, YearlyValues } from "./months";
 
 function NoData() {
@@ -12,7 +12,7 @@ function NoData() {
   );
 }
 
-const f = formatTwoDecimals;
+const f = formatReading;
 
 export function MonthTable({ rows, yearly }: { rows: MonthRow[] | null; yearly: YearlyValues | null }) {
   return (

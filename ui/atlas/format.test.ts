@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formatCoordinateText, formatTwoDecimals, parseLeadingNumber } from "./format";
+import { formatCoordinateText, formatReading, formatTwoDecimals, MISSING_VALUE_TEXT, parseLeadingNumber } from "./format";
 
 describe("formatTwoDecimals", () => {
   // "Exact half" means the stored double lies exactly halfway between two
@@ -41,6 +41,21 @@ describe("formatTwoDecimals", () => {
     [-Infinity, "-Infinity"],
   ])("%d → %s", (value, text) => {
     expect(formatTwoDecimals(value)).toBe(text);
+  });
+});
+
+describe("values of the answer", () => {
+  it.each([
+    [null, "\u2013"],
+    [0, "0.00"],
+    [-0.004, "-0.00"],
+    [1516.8125, "1516.81"],
+  ])("%s → %s", (value, text) => {
+    expect(formatReading(value)).toBe(text);
+  });
+
+  it("shows a missing value as an en dash", () => {
+    expect(MISSING_VALUE_TEXT).toBe("–");
   });
 });
 

@@ -1,3 +1,5 @@
+import type { Reading } from "./months";
+
 /**
  * Two digits after the point, rounded from the exact stored binary value
  * (an exact half, such as 0.125, goes away from zero; 1.005 is stored just
@@ -10,6 +12,14 @@ export function formatTwoDecimals(value: number): string {
   // exponent notation from 1e21 on; such doubles are whole numbers.
   if (Math.abs(value) < 1e21) return value.toFixed(2);
   return (value < 0 ? "-" : "") + BigInt(Math.abs(value)).toString() + ".00";
+}
+
+/** What a cell shows for a value the answer lacks (an en dash). */
+export const MISSING_VALUE_TEXT = "\u2013";
+
+/** A value of the answer in the two-decimals format, or the dash when it is missing. */
+export function formatReading(value: Reading): string {
+  return value === null ? MISSING_VALUE_TEXT : formatTwoDecimals(value);
 }
 
 // Leading white space as JavaScript counts it, then a decimal number.

@@ -63,30 +63,120 @@ describe("answers that cannot be shown", () => {
     ["monthly data as text", () => edit((a) => void (a.monthly.data = "x" as never))],
     ["no annual block", () => edit((a) => void delete (a as Partial<SolarSample>).annual)],
     ["annual as a number", () => edit((a) => void (a.annual = 5 as never))],
-    ["one monthly array missing", () => edit((a) => void delete a.monthly.data.GTI_opta)],
-    ["a monthly array that is an object", () => edit((a) => void (a.monthly.data.DIF = { 0: 1 }))],
-    ["eleven values", () => edit((a) => void (a.monthly.data.TEMP as number[]).pop())],
-    ["an empty array", () => edit((a) => void (a.monthly.data.PVOUT_csi = []))],
-    ["a value given as text", () => edit((a) => void ((a.monthly.data.DNI as unknown[])[4] = "96.8"))],
-    ["a null value", () => edit((a) => void ((a.monthly.data.GHI as unknown[])[11] = null))],
-    ["a value too large for a number", () => JSON.parse(JSON.stringify(sample).replace("21.9609375", "1e400"))],
+    ["monthly data with no array", () => edit((a) => void (a.monthly.data = {}))],
+    ["monthly arrays with no number", () => edit((a) => void (a.monthly.data = { TEMP: [null, "1"], PVOUT_csi: [], DNI: {} }))],
     ["monthly arrays found only on the prototype", () => edit((a) => void (a.monthly.data = Object.create(sample.monthly.data)))],
   ])("%s", (_name, answer) => {
     expect(() => readSolarAnswer(answer())).toThrow(SolarAnswerError);
   });
 });
 
-describe("yearly values", () => {
+// Where the answer lacks a value, the row holds null and the log names it; everything else is kept.
+describe("partial answers", () => {
+  const all = <T,>(value: T) => MONTH_NAMES.map(() => value);
   it.each([
-    ["annual without data", (a: SolarSample) => void delete (a.annual as Record<string, unknown>).data],
-    ["annual data null", (a: SolarSample) => void (a.annual.data = null as never)],
-    ["annual data missing TEMP", (a: SolarSample) => void delete a.annual.data.TEMP],
-    ["annual data with a text value", (a: SolarSample) => void (a.annual.data.GHI = "1823")],
-  ])("%s: rows shown, no yearly values", (_name, change) => {
+    [
+      "one null",
+      (a: SolarSample) => void ((a.monthly.data.GHI as unknown[])[11] = null),
+      { GHI: { 11: null } },
+      ["monthly GHI for December (null)"],
+    ],
+    [
+      "a value sent as text",
+      (a: SolarSample) => void ((a.monthly.data.DNI as unknown[])[3] = "120.99"),
+      { DNI: { 3: null } },
+      ['monthly DNI for April (text "120.99")'],
+    ],
+    [
+      "a missing key",
+      (a: SolarSample) => void delete a.monthly.data.GTI_opta,
+      { GTI_opta: all(null) },
+      ["monthly GTI_opta (no array)"],
+    ],
+    [
+      "an array that is an object",
+      (a: SolarSample) => void (a.monthly.data.DIF = { 0: 1 }),
+      { DIF: all(null) },
+      ["monthly DIF (an object)"],
+    ],
+    [
+      "eleven values",
+      (a: SolarSample) => void (a.monthly.data.TEMP as number[]).pop(),
+      { TEMP: { 11: null } },
+      ["monthly TEMP for December (missing)"],
+    ],
+    [
+      "a number too large, a boolean and a hole",
+      (a: SolarSample) => {
+        const pv = a.monthly.data.PVOUT_csi as unknown[];
+        pv[0] = Infinity;
+        pv[1] = true;
+        delete pv[2];
+      },
+      { PVOUT_csi: { 0: null, 1: null, 2: null } },
+      ["monthly PVOUT_csi for January (Infinity)", "monthly PVOUT_csi for February (a boolean)", "monthly PVOUT_csi for March (missing)"],
+    ],
+    [
+      "a null yearly value",
+      (a: SolarSample) => void (a.annual.data.TEMP = null),
+      {},
+      ["annual TEMP (null)"],
+    ],
+  ])("%s", (_name, change, gaps: Record<string, Record<number, null> | null[]>, missing) => {
     const answer = solarSample();
     change(answer);
-    const { rows, yearly } = readSolarAnswer(answer);
+    const { rows, yearly, missing: logged } = readSolarAnswer(answer);
+    const m = sample.monthly.data as Record<string, number[]>;
+    expect(rows).toHaveLength(12);
+    rows.forEach((row, i) => {
+      for (const key of ["TEMP", "PVOUT_csi", "DNI", "GHI", "DIF", "GTI_opta"] as const) {
+        const expected = gaps[key] && i in gaps[key] ? null : m[key][i];
+        expect(row[key], `${key} ${row.month}`).toBe(expected);
+      }
+    });
+    expect(yearly).not.toBeNull();
+    expect(logged).toEqual(missing);
+  });
+
+  it("keeps a complete answer silent", () => {
+    expect(readSolarAnswer(solarSample()).missing).toEqual([]);
+  });
+
+  it("a long text is named in short", () => {
+    const answer = solarSample();
+    (answer.monthly.data.TEMP as unknown[])[0] = "x".repeat(5000);
+    const [line] = readSolarAnswer(answer).missing;
+    expect(line).toBe(`monthly TEMP for January (text "${"x".repeat(40)}…")`);
+  });
+});
+
+describe("yearly values", () => {
+  it.each([
+    ["annual without data", (a: SolarSample) => void delete (a.annual as Record<string, unknown>).data, []],
+    ["annual data null", (a: SolarSample) => void (a.annual.data = null as never), []],
+    [
+      "annual data with no number",
+      (a: SolarSample) => void (a.annual.data = { TEMP: "25", OPTA: 20 }),
+      ["annual TEMP (text \"25\")", "annual PVOUT_csi (missing)", "annual DNI (missing)", "annual GHI (missing)", "annual DIF (missing)", "annual GTI_opta (missing)"],
+    ],
+  ])("%s: rows shown, no yearly values", (_name, change, missing) => {
+    const answer = solarSample();
+    change(answer);
+    const { rows, yearly, missing: logged } = readSolarAnswer(answer);
     expect(rows).toHaveLength(12);
     expect(yearly).toBeNull();
+    expect(logged).toEqual(missing);
+  });
+
+  it.each([
+    ["missing TEMP", (a: SolarSample) => void delete a.annual.data.TEMP, "TEMP"],
+    ["a text value", (a: SolarSample) => void (a.annual.data.GHI = "1823"), "GHI"],
+  ])("annual data with %s: the other five are kept", (_name, change, key) => {
+    const answer = solarSample();
+    change(answer);
+    const { yearly } = readSolarAnswer(answer);
+    const expected: Record<string, number | null> = { PVOUT_csi: 1516.8125, DNI: 1249.9375, GHI: 1823.4375, DIF: 944.125, GTI_opta: 1934.0625, TEMP: 25.96 };
+    expected[key] = null;
+    expect(yearly).toEqual(expected);
   });
 });

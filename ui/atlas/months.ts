@@ -18,34 +18,39 @@ export const MONTH_NAMES = [
   "December",
 ] as const;
 
+/** One value of the answer: a finite number, or null where the answer lacks it. */
+export type Reading = number | null;
+
 export interface YearlyValues {
-  TEMP: number;
-  PVOUT_csi: number;
-  DNI: number;
-  GHI: number;
-  DIF: number;
-  GTI_opta: number;
+  TEMP: Reading;
+  PVOUT_csi: Reading;
+  DNI: Reading;
+  GHI: Reading;
+  DIF: Reading;
+  GTI_opta: Reading;
 }
 
 export interface SolarDataResponse {
   monthly: { data: Record<QuantityKey, number[]> };
-  annual: { data?: YearlyValues };
+  annual: { data?: Record<QuantityKey, number> };
 }
 
 export interface MonthRow {
   month: string;
-  TEMP: number;
-  PVOUT_csi: number;
-  DNI: number;
-  DIF: number;
-  GHI: number;
-  GTI_opta: number;
+  TEMP: Reading;
+  PVOUT_csi: Reading;
+  DNI: Reading;
+  DIF: Reading;
+  GHI: Reading;
+  GTI_opta: Reading;
 }
 
 export interface SolarData {
   rows: MonthRow[];
-  /** None when the answer has no usable yearly block. */
+  /** None when the answer has no yearly block with at least one value. */
   yearly: YearlyValues | null;
+  /** The values the answer lacks, one description each; empty for a complete answer. */
+  missing: string[];
 }
 
 /** Why an answer cannot be shown; logged by the screen. */
@@ -64,13 +69,25 @@ function own(record: Record<string, unknown>, key: string): unknown {
   return Object.prototype.hasOwnProperty.call(record, key) ? record[key] : undefined;
 }
 
-const isValue = (v: unknown): v is number => typeof v === "number" && Number.isFinite(v);
+/** Whether a value of the answer can be shown: a finite number, and nothing else (not even numeric text). */
+export const isPresentValue = (v: unknown): v is number => typeof v === "number" && Number.isFinite(v);
+
+const readingOf = (v: unknown): Reading => (isPresentValue(v) ? v : null);
+
+/** What stands where a number should, for the log. */
+function describeAbsent(v: unknown): string {
+  if (v === undefined) return "missing";
+  if (v === null) return "null";
+  if (typeof v === "number") return String(v);
+  if (typeof v === "string") return `text ${JSON.stringify(v.length > 40 ? v.slice(0, 40) + "…" : v)}`;
+  return Array.isArray(v) ? "an array" : typeof v === "object" ? "an object" : `a ${typeof v}`;
+}
 
 /**
- * Turns a service answer into twelve month rows and the yearly values.
- * Throws SolarAnswerError when the monthly block, one of its arrays or the
- * annual block is missing, or a monthly array has fewer than twelve numbers.
- * An annual block without complete numeric data gives no yearly values.
+ * Turns a service answer into twelve month rows and the yearly values. A value
+ * that is missing, null or not a finite number becomes null and is listed in
+ * `missing`; the rest is kept. Throws SolarAnswerError when the answer has no
+ * monthly data, no annual block, or not one monthly number.
  */
 export function readSolarAnswer(answer: unknown): SolarData {
   if (!isRecord(answer)) throw new SolarAnswerError("the answer is not an object");
@@ -80,14 +97,23 @@ export function readSolarAnswer(answer: unknown): SolarData {
   const annual = own(answer, "annual");
   if (!isRecord(annual)) throw new SolarAnswerError("the answer has no annual block");
 
-  const series = {} as Record<QuantityKey, number[]>;
+  const missing: string[] = [];
+  const series = {} as Record<QuantityKey, Reading[]>;
   for (const key of QUANTITY_KEYS) {
     const values = own(monthlyData, key);
-    if (!Array.isArray(values)) throw new SolarAnswerError(`the monthly data has no ${key} array`);
-    if (values.length < 12) throw new SolarAnswerError(`the monthly ${key} array has ${values.length} values, not 12`);
-    const bad = values.slice(0, 12).findIndex((v) => !isValue(v));
-    if (bad >= 0) throw new SolarAnswerError(`the monthly ${key} value for ${MONTH_NAMES[bad]} is not a number`);
-    series[key] = values as number[];
+    if (!Array.isArray(values)) {
+      missing.push(`monthly ${key} (${values === undefined ? "no array" : describeAbsent(values)})`);
+      series[key] = MONTH_NAMES.map(() => null);
+      continue;
+    }
+    series[key] = MONTH_NAMES.map((month, i) => {
+      const value = i < values.length ? values[i] : undefined;
+      if (!isPresentValue(value)) missing.push(`monthly ${key} for ${month} (${describeAbsent(value)})`);
+      return readingOf(value);
+    });
+  }
+  if (!QUANTITY_KEYS.some((key) => series[key].some((v) => v !== null))) {
+    throw new SolarAnswerError("the monthly data holds no number");
   }
 
   const rows: MonthRow[] = MONTH_NAMES.map((month, i) => ({
@@ -102,15 +128,21 @@ export function readSolarAnswer(answer: unknown): SolarData {
 
   const annualData = own(annual, "data");
   let yearly: YearlyValues | null = null;
-  if (isRecord(annualData) && QUANTITY_KEYS.every((key) => isValue(own(annualData, key)))) {
-    yearly = {
-      TEMP: annualData.TEMP as number,
-      PVOUT_csi: annualData.PVOUT_csi as number,
-      DNI: annualData.DNI as number,
-      GHI: annualData.GHI as number,
-      DIF: annualData.DIF as number,
-      GTI_opta: annualData.GTI_opta as number,
-    };
+  if (isRecord(annualData)) {
+    const value = (key: QuantityKey) => own(annualData, key);
+    for (const key of QUANTITY_KEYS) {
+      if (!isPresentValue(value(key))) missing.push(`annual ${key} (${describeAbsent(value(key))})`);
+    }
+    if (QUANTITY_KEYS.some((key) => isPresentValue(value(key)))) {
+      yearly = {
+        TEMP: readingOf(value("TEMP")),
+        PVOUT_csi: readingOf(value("PVOUT_csi")),
+        DNI: readingOf(value("DNI")),
+        GHI: readingOf(value("GHI")),
+        DIF: readingOf(value("DIF")),
+        GTI_opta: readingOf(value("GTI_opta")),
+      };
+    }
   }
-  return { rows, yearly };
+  return { rows, yearly, missing };
 }

@@ -6,7 +6,7 @@ import {
   SOLAR_REQUEST_PREFIX,
   SolarRequestError,
   combineUrl,
-  encodeQueryText,
+  encodeQueryValue,
   fetchSolarData,
   httpGet,
   isAbsoluteUrl,
@@ -47,19 +47,42 @@ describe("request address", () => {
     expect(solarRequestUrl("13.75", "100.5")).toBe(SOLAR_REQUEST_PREFIX + "13.75,100.5");
   });
 
-  it.each([
-    ["13.75,100.5", "13.75,100.5"],
-    [" 13.75,100.5", "%2013.75,100.5"],
-    ["13.75 ,  100.5 ", "13.75%20,%20%20100.5%20"],
-    ["-13.75,+100.5e0", "-13.75,+100.5e0"],
-    ["13#5,1", "13%235,1"],
-    ['"<x>",`{|}^\\', "%22%3Cx%3E%22,%60%7B%7C%7D%5E%5C"],
-    ["a&b=c;d:e@f/g?h!$'()*~_.", "a&b=c;d:e@f/g?h!$'()*~_."],
-    ["50%,%2F", "50%25,%2F"],
-    ["กทม,1", "%E0%B8%81%E0%B8%97%E0%B8%A1,1"],
-    ["\n\t,1", "%0A%09,1"],
-  ])("%j goes out as %j", (text, encoded) => {
-    expect(encodeQueryText(text)).toBe(encoded);
+  // [latitude, longitude, the text after "loc="]
+  const queries: [string, string, string][] = [
+    ["13.75", "100.5", "13.75,100.5"],
+    [" 13.75", "100.5", "%2013.75,100.5"],
+    ["13.75 ", "  100.5 ", "13.75%20,%20%20100.5%20"],
+    ["-13.75", "+100.5e0", "-13.75,%2B100.5e0"],
+    ["13", "100.5&x=1#y", "13,100.5%26x%3D1%23y"],
+    ["13,75", "100,5", "13%2C75,100%2C5"],
+    ["1?2", "3/4;5", "1%3F2,3%2F4%3B5"],
+    ["50%", "%2F", "50%25,%252F"],
+    ['"<x>"', "`{|}^\\", "%22%3Cx%3E%22,%60%7B%7C%7D%5E%5C"],
+    ["!$'()*", ":@", "%21%24%27%28%29%2A,%3A%40"],
+    ["a-b.c_d~e", "Zz09", "a-b.c_d~e,Zz09"],
+    ["กทม", "1", "%E0%B8%81%E0%B8%97%E0%B8%A1,1"],
+    ["\n\t", "1", "%0A%09,1"],
+    ["\uD800", "\uDC00x", "%EF%BF%BD,%EF%BF%BDx"],
+  ];
+
+  it.each(queries)("%j and %j go out as loc=%s", (latitude, longitude, loc) => {
+    const url = solarRequestUrl(latitude, longitude);
+    expect(url).toBe(SOLAR_REQUEST_PREFIX + loc);
+    // A standard reader sees one parameter and no fragment; split at the one
+    // literal comma, each side decodes back to the text as typed.
+    const parsed = new URL(url, "http://service.invalid");
+    expect([...parsed.searchParams.keys()]).toEqual(["loc"]);
+    expect(parsed.hash).toBe("");
+    const sides = loc.split(",");
+    expect(sides).toHaveLength(2);
+    expect(sides.map(decodeURIComponent)).toEqual([latitude, longitude].map((t) => t.replace(/[\uD800-\uDFFF]/g, "\uFFFD")));
+  });
+
+  it("the encoded query reaches the server unchanged", async () => {
+    for (const [latitude, longitude, loc] of queries) {
+      await get(solarRequestUrl(latitude, longitude).slice(SOLAR_REQUEST_PREFIX.length));
+      expect(fake.requests.at(-1)!.loc).toBe(loc);
+    }
   });
 
   it.each([
@@ -98,7 +121,7 @@ describe("exchange with the service", () => {
   });
 
   it("sends a leading blank as %20 right after loc=", async () => {
-    await get(encodeQueryText(" 13.75,100.5"));
+    await get(encodeQueryValue(" 13.75") + ",100.5");
     expect(fake.requests[0].url).toBe("/data/lta?loc=%2013.75,100.5");
   });
 

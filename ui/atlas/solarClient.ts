@@ -35,33 +35,35 @@ export function resolveUrl(base: string, url: string): string {
   return isAbsoluteUrl(url) ? url : combineUrl(base, url);
 }
 
-// What a query may carry as it is (RFC 3986: unreserved, sub-delims, ":", "@", "/", "?").
-const QUERY_SAFE = /[A-Za-z0-9\-._~!$&'()*+,;=:@/?]/;
+// Characters that never change a query's structure (RFC 3986 "unreserved").
+const UNRESERVED = /[A-Za-z0-9\-._~]/;
 
-/** Percent-encodes only what cannot stand in a query; a valid "%XX" triplet is kept. */
-export function encodeQueryText(text: string): string {
+/**
+ * Percent-encodes a typed text as one query value: everything but the
+ * unreserved characters, so "&", "#", "=", "+", ",", "?" and "%" cannot split
+ * or end the query. UTF-8 bytes; a lone surrogate goes out as U+FFFD.
+ */
+export function encodeQueryValue(text: string): string {
   let out = "";
   for (let i = 0; i < text.length; ) {
     const cp = text.codePointAt(i)!;
     const ch = String.fromCodePoint(cp);
     i += ch.length;
-    if (QUERY_SAFE.test(ch)) {
+    if (UNRESERVED.test(ch)) {
       out += ch;
-    } else if (ch === "%" && /^[0-9A-Fa-f]{2}$/.test(text.slice(i, i + 2))) {
-      out += ch;
-    } else {
-      // Lone surrogates cannot be sent as UTF-8; they go out as U+FFFD.
-      const safe = cp >= 0xd800 && cp <= 0xdfff ? "\uFFFD" : ch;
-      for (const byte of new TextEncoder().encode(safe)) {
-        out += "%" + byte.toString(16).toUpperCase().padStart(2, "0");
-      }
+      continue;
+    }
+    const safe = cp >= 0xd800 && cp <= 0xdfff ? "\uFFFD" : ch;
+    for (const byte of new TextEncoder().encode(safe)) {
+      out += "%" + byte.toString(16).toUpperCase().padStart(2, "0");
     }
   }
   return out;
 }
 
+/** The comma between the two values stays literal: it is the only separator the service sees. */
 export function solarRequestUrl(latitude: string, longitude: string): string {
-  return SOLAR_REQUEST_PREFIX + encodeQueryText(latitude + "," + longitude);
+  return SOLAR_REQUEST_PREFIX + encodeQueryValue(latitude) + "," + encodeQueryValue(longitude);
 }
 
 function parseBody(text: string): unknown {

@@ -1,4 +1,5 @@
 import html2canvas from "html2canvas";
+import { applyLightScheme } from "./lightScheme";
 
 export interface CaptureSettings {
   scale: number;
@@ -62,24 +63,29 @@ function drawingsIn(root: HTMLElement): SVGSVGElement[] {
   return Array.from(root.querySelectorAll("svg")).filter((svg) => !svg.parentElement?.closest("svg"));
 }
 
+interface StandIns {
+  images: HTMLImageElement[];
+  /** Each drawing as it was when the capture began, with its size and display. */
+  drawings: { copy: SVGSVGElement; width: number; height: number; display: string }[];
+}
+
 /**
- * Beside each drawing, a hidden image of it. The renderer would otherwise copy
- * every computed property onto every part of the drawing in its document copy
- * and draw that bloated markup; the image is the same picture at a fraction of
- * the work. Returns the images' display values, in document order.
+ * Beside each drawing, a hidden image that stands in for it in the renderer's
+ * copy. The renderer would otherwise copy every computed property onto every
+ * part of the drawing and draw that bloated markup; the image is the same
+ * picture at a fraction of the work. Its picture is made in the copy, where
+ * the copy's own palette applies.
  */
-function placeSnapshots(drawings: SVGSVGElement[]): { images: HTMLImageElement[]; displays: string[] } {
-  const images: HTMLImageElement[] = [];
-  const displays: string[] = [];
+function placeStandIns(drawings: SVGSVGElement[]): StandIns {
+  const standIns: StandIns = { images: [], drawings: [] };
   for (const svg of drawings) {
     const view = svg.ownerDocument.defaultView;
     if (!view) continue;
     const box = svg.getBoundingClientRect();
     const computed = view.getComputedStyle(svg);
     const image = svg.ownerDocument.createElement("img");
-    image.src = `data:image/svg+xml,${encodeURIComponent(standaloneSvg(svg, box.width, box.height))}`;
     image.alt = "";
-    image.setAttribute(SNAPSHOT_ATTRIBUTE, String(images.length));
+    image.setAttribute(SNAPSHOT_ATTRIBUTE, String(standIns.images.length));
     const classes = svg.getAttribute("class");
     if (classes) image.setAttribute("class", classes);
     const style = image.style;
@@ -91,17 +97,49 @@ function placeSnapshots(drawings: SVGSVGElement[]): { images: HTMLImageElement[]
     style.setProperty("vertical-align", computed.verticalAlign);
     style.setProperty("display", "none");
     svg.after(image);
-    images.push(image);
-    displays.push(computed.display);
+    standIns.images.push(image);
+    standIns.drawings.push({
+      copy: svg.cloneNode(true) as SVGSVGElement,
+      width: box.width,
+      height: box.height,
+      display: computed.display,
+    });
   }
-  return { images, displays };
+  return standIns;
+}
+
+/** Settles when `image` has loaded or failed to; a failed one is simply not drawn. */
+function loaded(image: HTMLImageElement): Promise<void> {
+  return new Promise((resolve) => {
+    image.addEventListener("load", () => resolve(), { once: true });
+    image.addEventListener("error", () => resolve(), { once: true });
+  });
+}
+
+/** Gives each stand-in image in the renderer's copy `doc` its picture, drawn with the copy's styles. */
+async function drawStandIns(doc: Document, drawings: StandIns["drawings"]): Promise<void> {
+  const loading: Promise<void>[] = [];
+  for (const image of Array.from(doc.querySelectorAll<HTMLImageElement>(`img[${SNAPSHOT_ATTRIBUTE}]`))) {
+    const drawing = drawings[Number(image.getAttribute(SNAPSHOT_ATTRIBUTE))];
+    if (!drawing) continue;
+    // In the copy's tree for a moment, so its look comes from the copy's rules.
+    const svg = doc.importNode(drawing.copy, true);
+    image.before(svg);
+    const markup = standaloneSvg(svg, drawing.width, drawing.height);
+    svg.remove();
+    // The renderer reads the image's size as soon as the copy is handed back.
+    loading.push(loaded(image));
+    image.src = `data:image/svg+xml,${encodeURIComponent(markup)}`;
+    image.style.setProperty("display", drawing.display);
+  }
+  await Promise.all(loading);
 }
 
 /**
  * Draws `element` as laid out into a canvas `scale` times its CSS size. The
- * renderer copies the whole document synchronously when called, lays the copy
- * out in a hidden frame of the window's size, fills the image with white and
- * then draws the element with its computed colours.
+ * renderer copies the whole document synchronously when called and lays the
+ * copy out in a hidden frame of the window's size; the copy is drawn in the
+ * light scheme whatever the screen shows, on white.
  */
 export function captureElement(element: HTMLElement, settings: CaptureSettings): Promise<HTMLCanvasElement> {
   const overrides = (settings.overrides ?? {}) as RendererOptions;
@@ -109,7 +147,7 @@ export function captureElement(element: HTMLElement, settings: CaptureSettings):
   const callerIgnores = overrides.ignoreElements;
   const drawings = drawingsIn(element);
   const replaced = new Set<Element>(drawings);
-  const { images, displays } = placeSnapshots(drawings);
+  const standIns = placeStandIns(drawings);
   try {
     // The copy is taken inside this call, so the images live in the page only
     // for this one uninterrupted step and are never painted there.
@@ -121,13 +159,12 @@ export function captureElement(element: HTMLElement, settings: CaptureSettings):
       ...overrides,
       ignoreElements: (node: Element) => replaced.has(node) || (callerIgnores?.(node) ?? false),
       onclone: async (doc: Document, clone: HTMLElement) => {
-        for (const image of Array.from(doc.querySelectorAll<HTMLImageElement>(`img[${SNAPSHOT_ATTRIBUTE}]`))) {
-          image.style.setProperty("display", displays[Number(image.getAttribute(SNAPSHOT_ATTRIBUTE))] ?? "inline");
-        }
+        applyLightScheme(doc);
+        await drawStandIns(doc, standIns.drawings);
         await callerOnClone?.(doc, clone);
       },
     });
   } finally {
-    for (const image of images) image.remove();
+    for (const image of standIns.images) image.remove();
   }
 }

@@ -1,3 +1,4 @@
+import { bandIsBlank, withoutTrailingBlank } from "./blankBands";
 import { captureElement } from "./capture";
 import { defaultFilename, mergeOptions, type PdfOptions } from "./options";
 import { pageSizeMm, planPages, type Band } from "./pageLayout";
@@ -76,15 +77,17 @@ export async function generatePdf(
   const { format, orientation, margin } = settings.page;
   const doc = new PdfDocument({ ...settings.overrides.pdf, format, orientation, unit: "mm" });
   const plan = planPages(canvas.width, canvas.height, scale, pageSizeMm(format, orientation), margin);
+  // A page that would show only paper (the bottom padding cut off) is left out.
+  const bands = withoutTrailingBlank(plan.bands, (band) => bandIsBlank(canvas, band));
   // Bands are encoded side by side; the encoder may use other threads.
   const images = await Promise.all(
-    plan.bands.map((band) => encodeBand(canvas, band, settings.canvas.mimeType, settings.canvas.qualityRatio)),
+    bands.map((band) => encodeBand(canvas, band, settings.canvas.mimeType, settings.canvas.qualityRatio)),
   );
   canvas.width = canvas.height = 0;
   measure(PDF_MEASURES.encode, started);
 
   started = performance.now();
-  plan.bands.forEach((band, i) => {
+  bands.forEach((band, i) => {
     if (i > 0) doc.addPage();
     doc.setPage(i + 1);
     doc.addJpeg(images[i], band.x, band.y, band.width, band.heightMm);
