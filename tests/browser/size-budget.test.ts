@@ -6,7 +6,7 @@ import { distDir } from "../support/paths";
 
 // What the entry page loads before anything shows: the page itself, its
 // script and its style sheet, measured as the host stores them (Brotli, q 11).
-const START_UP_BUDGET = 250_000;
+const START_UP_BUDGET = 150_000;
 
 function brotli(data: Buffer): number {
   return zlib.brotliCompressSync(data, {
