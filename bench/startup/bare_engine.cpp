@@ -2,6 +2,7 @@
 // same settings as kovaplan, in the same 800 x 600 frameless window, drawing a
 // trivial page that carries only the mark the benchmark looks for (the menu
 // bar's grey border line 60 px from the top). No bundle, no bridge, no script.
+// Given an address, it draws that page instead, to see what a page costs.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
       GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
   g_object_unref(settings);
   gtk_container_add(GTK_CONTAINER(window), view);
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), kTrivialPage, "about:blank");
+  if (argc > 1) webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+  else webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), kTrivialPage, "about:blank");
 
   gtk_widget_show_all(window);
   gtk_window_present(GTK_WINDOW(window));

@@ -198,24 +198,28 @@ async function once(subject: Subject, url: string): Promise<{ paintMs: number; p
 async function main() {
   if (!fs.existsSync(path.join(dist, "index.html"))) throw new Error(`no dist at ${dist}`);
   const server = await serveDist(dist);
-  const rows: { name: string; label: string; paint: number; pss: number; processes: number; paints: number[]; psses: number[] }[] = [];
+  const chosen = subjects.filter((s) => ONLY.includes(s.name));
+  const runs = new Map(chosen.map((s) => [s.name, { paints: [] as number[], psses: [] as number[], processes: 0 }]));
   try {
-    for (const subject of subjects.filter((s) => ONLY.includes(s.name))) {
-      const paints: number[] = [];
-      const psses: number[] = [];
-      let processes = 0;
-      for (let i = 0; i < RUNS; i++) {
+    // One run of every program per round, so a change in the machine's load
+    // during the benchmark falls on all of them alike.
+    for (let i = 0; i < RUNS; i++) {
+      for (const subject of chosen) {
         const r = await once(subject, `${server.url}/`);
-        paints.push(r.paintMs);
-        psses.push(r.pssMb);
-        processes = r.processes;
+        const acc = runs.get(subject.name)!;
+        acc.paints.push(r.paintMs);
+        acc.psses.push(r.pssMb);
+        acc.processes = r.processes;
         process.stderr.write(`${subject.name} run ${i + 1}: first paint ${r.paintMs.toFixed(0)} ms, PSS ${r.pssMb.toFixed(1)} MB (${r.processes} processes)\n`);
       }
-      rows.push({ name: subject.name, label: subject.label ?? subject.name, paint: median(paints), pss: median(psses), processes, paints, psses });
     }
   } finally {
     await server.close();
   }
+  const rows = chosen.map((s) => {
+    const acc = runs.get(s.name)!;
+    return { name: s.name, label: s.label ?? s.name, paint: median(acc.paints), pss: median(acc.psses), processes: acc.processes };
+  });
   const ref = (name: string) => rows.find((r) => r.name === name);
   const k = ref("kovaplan");
   console.log(`\nStart-up and idle memory, median of ${RUNS} cold runs under Xvfb (${os.cpus().length} cores), idle ${IDLE_S} s`);

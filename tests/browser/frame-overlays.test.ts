@@ -24,12 +24,21 @@ afterAll(async () => {
   await harness?.close();
 });
 
-/** What the page shows at the centre of an element: the element itself, something inside it, or what covers it. */
+/**
+ * What the page draws on top at the centre of an element: the element itself,
+ * something inside it, or what covers it. A modal layer turns pointer events
+ * off for the rest of the page, which hit testing would look through, so they
+ * are turned on everywhere for the look-up: what counts is what is drawn.
+ */
 function hitAtCentre(selector: string) {
   return page.evaluate((sel) => {
     const target = document.querySelector(sel)!;
     const r = target.getBoundingClientRect();
+    const all = document.createElement("style");
+    all.textContent = "* { pointer-events: auto !important; }";
+    document.head.append(all);
     const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    all.remove();
     const describe = (el: Element | null) =>
       el === null ? "nothing" : el.closest(".kit-overlay") ? "overlay" : el.closest('[role="dialog"]') ? "panel" : el.closest("header") ? "title bar" : el.tagName;
     return { own: hit !== null && target.contains(hit), hit: describe(hit), box: [r.left, r.top, r.width, r.height] };
@@ -65,16 +74,23 @@ describe("overlays above the title bar", () => {
     expect(await currentPath(page)).toBe("/database/PV");
   });
 
-  it("a press on the overlay over the title bar closes the drawer and reaches no window button", async () => {
+  it("presses on the window buttons and the title bar reach neither while the drawer is open", async () => {
     await openDrawer();
-    const minimize = await hitAtCentre('header button[aria-label="Minimize"]');
-    const centre = [minimize.box[0] + minimize.box[2] / 2, minimize.box[1] + minimize.box[3] / 2] as const;
-    await page.mouse.click(...centre);
+    const centre = async (selector: string) => {
+      const { box } = await hitAtCentre(selector);
+      return [box[0] + box[2] / 2, box[1] + box[3] / 2] as const;
+    };
+    const minimize = await centre('header button[aria-label="Minimize"]');
+    const toggle = await centre('header button:has(> [data-scheme-box])');
+    await page.mouse.click(...minimize);
+    // The press outside the panel, on the overlay above the theme toggle, closes the drawer and nothing else.
+    await page.mouse.click(...toggle);
     await page.getByRole("dialog").waitFor({ state: "detached" });
     await page.locator(".kit-overlay").waitFor({ state: "detached" });
     expect(await sentToHost()).toBe(0);
+    expect(await page.evaluate(() => localStorage.getItem("theme"))).toBeNull();
     // Once the drawer is gone, the same press reaches the window button.
-    await page.mouse.click(...centre);
+    await page.mouse.click(...minimize);
     await expect.poll(sentToHost).toBe(1);
   });
 
