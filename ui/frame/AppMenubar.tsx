@@ -22,7 +22,7 @@ const ABOUT = "about";
 const MENUS = ["file", "database", "tools"];
 
 /** The menu an arrow key opens when the primitive would step from `from` onto About. */
-export function stepOverAbout(from: string): string {
+function stepOverAbout(from: string): string {
   if (from === MENUS[MENUS.length - 1]) return MENUS[0];
   if (from === MENUS[0]) return MENUS[MENUS.length - 1];
   return from;
