@@ -14,5 +14,7 @@ export default defineConfig({
     emptyOutDir: true,
     target: "es2022",
     reportCompressedSize: false,
+    // One style sheet for the entry page, whatever the screens that load later import.
+    cssCodeSplit: false,
   },
 });

@@ -1,11 +1,13 @@
-// Start-up time and idle memory of kovaplan beside WebKitGTK's MiniBrowser and
-// Chromium's app mode on the same dist, each under its own Xvfb.
+// Start-up time and idle memory of kovaplan beside the same engine drawing a
+// trivial page (bare_engine.cpp, kovaplan's engine settings), WebKitGTK's
+// MiniBrowser and Chromium's app mode on the same dist, each under its own Xvfb.
 //
-//   npx tsx bench/startup/startup.ts [--runs N] [--idle SECONDS] [--only kovaplan,minibrowser,chromium]
+//   npx tsx bench/startup/startup.ts [--runs N] [--idle SECONDS] [--only kovaplan,bare,minibrowser,chromium]
 //
 // Environment: KOVAPLAN_BIN (default build/kovaplan), KOVAPLAN_DIST (default
-// build/dist, the dist packed into that binary), and KOVAPLAN_ENV_<NAME>=value
-// to pass extra environment to the kovaplan runs (for trying engine settings).
+// build/dist, the dist packed into that binary), BARE_ENGINE_BIN (default
+// build/bench/startup/bare_engine) and KOVAPLAN_ENV_<NAME>=value to pass extra
+// environment to the kovaplan runs (for trying engine settings).
 //
 // First paint: the moment the interface's menu bar border (a 300 px run of
 // rgb(209,213,219) on one row) is on screen, polled from the X server with
@@ -27,8 +29,9 @@ const opt = (name: string, fallback: string) => {
 };
 const RUNS = Number(opt("runs", "5"));
 const IDLE_S = Number(opt("idle", "8"));
-const ONLY = opt("only", "kovaplan,minibrowser,chromium").split(",");
+const ONLY = opt("only", "kovaplan,bare,minibrowser,chromium").split(",");
 const kovaplanBin = path.resolve(process.env.KOVAPLAN_BIN ?? path.join(repoRoot, "build/kovaplan"));
+const bareEngineBin = path.resolve(process.env.BARE_ENGINE_BIN ?? path.join(repoRoot, "build/bench/startup/bare_engine"));
 const dist = path.resolve(process.env.KOVAPLAN_DIST ?? path.join(repoRoot, "build/dist"));
 const miniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const extraEnv: Record<string, string> = {};
@@ -111,6 +114,8 @@ function pssKb(root: number): { kb: number; processes: number } {
 
 interface Subject {
   name: string;
+  /** How the table names it; the name by default. */
+  label?: string;
   start(desktop: Desktop, url: string): ChildProcess;
 }
 
@@ -118,6 +123,12 @@ const subjects: Subject[] = [
   {
     name: "kovaplan",
     start: (d) => spawn(kovaplanBin, [], { env: { ...d.env, ...extraEnv }, stdio: "ignore" }),
+  },
+  {
+    // The same engine and settings with a trivial page: the floor kovaplan is held to.
+    name: "bare",
+    label: "the same engine with a trivial page",
+    start: (d) => spawn(bareEngineBin, [], { env: d.env, stdio: "ignore" }),
   },
   {
     name: "minibrowser",
@@ -187,24 +198,28 @@ async function once(subject: Subject, url: string): Promise<{ paintMs: number; p
 async function main() {
   if (!fs.existsSync(path.join(dist, "index.html"))) throw new Error(`no dist at ${dist}`);
   const server = await serveDist(dist);
-  const rows: { name: string; paint: number; pss: number; processes: number; paints: number[]; psses: number[] }[] = [];
+  const chosen = subjects.filter((s) => ONLY.includes(s.name));
+  const runs = new Map(chosen.map((s) => [s.name, { paints: [] as number[], psses: [] as number[], processes: 0 }]));
   try {
-    for (const subject of subjects.filter((s) => ONLY.includes(s.name))) {
-      const paints: number[] = [];
-      const psses: number[] = [];
-      let processes = 0;
-      for (let i = 0; i < RUNS; i++) {
+    // One run of every program per round, so a change in the machine's load
+    // during the benchmark falls on all of them alike.
+    for (let i = 0; i < RUNS; i++) {
+      for (const subject of chosen) {
         const r = await once(subject, `${server.url}/`);
-        paints.push(r.paintMs);
-        psses.push(r.pssMb);
-        processes = r.processes;
+        const acc = runs.get(subject.name)!;
+        acc.paints.push(r.paintMs);
+        acc.psses.push(r.pssMb);
+        acc.processes = r.processes;
         process.stderr.write(`${subject.name} run ${i + 1}: first paint ${r.paintMs.toFixed(0)} ms, PSS ${r.pssMb.toFixed(1)} MB (${r.processes} processes)\n`);
       }
-      rows.push({ name: subject.name, paint: median(paints), pss: median(psses), processes, paints, psses });
     }
   } finally {
     await server.close();
   }
+  const rows = chosen.map((s) => {
+    const acc = runs.get(s.name)!;
+    return { name: s.name, label: s.label ?? s.name, paint: median(acc.paints), pss: median(acc.psses), processes: acc.processes };
+  });
   const ref = (name: string) => rows.find((r) => r.name === name);
   const k = ref("kovaplan");
   console.log(`\nStart-up and idle memory, median of ${RUNS} cold runs under Xvfb (${os.cpus().length} cores), idle ${IDLE_S} s`);
@@ -214,7 +229,7 @@ async function main() {
   for (const r of rows) {
     const pr = k ? (k.paint / r.paint).toFixed(2) : "-";
     const mr = k ? (k.pss / r.pss).toFixed(2) : "-";
-    console.log(`| ${r.name} | ${r.paint.toFixed(0)} | ${r.pss.toFixed(1)} | ${r.processes} | ${pr} | ${mr} |`);
+    console.log(`| ${r.label} | ${r.paint.toFixed(0)} | ${r.pss.toFixed(1)} | ${r.processes} | ${pr} | ${mr} |`);
   }
 }
 

@@ -86,7 +86,7 @@ describe("menu bar", () => {
     });
     // Order in the bar: the home link first, then the four triggers, About inside a link to /info.
     const bar = await page.getByRole("menubar").evaluate((el) =>
-      [...el.children].map((c) => `${c.tagName}:${c.getAttribute("href") ?? ""}:${c.textContent}`),
+      [el.previousElementSibling!, ...el.children].map((c) => `${c.tagName}:${c.getAttribute("href") ?? ""}:${c.textContent}`),
     );
     expect(bar).toEqual(["A:/new:", "BUTTON::File", "BUTTON::Database", "BUTTON::Tools", "A:/info:About"]);
   });
@@ -337,7 +337,7 @@ describe("context menu", () => {
     await page.mouse.click(400, 300, { button: "right" });
     await page.getByRole("menu").waitFor();
     // (Hidden from assistive technology while the menu is open, so found by its target.)
-    const home = await page.locator('[role="menubar"] a[href="/new"]').boundingBox();
+    const home = await page.locator('a[aria-label="Home"]').boundingBox();
     await page.mouse.click(home!.x + home!.width / 2, home!.y + home!.height / 2);
     await menusClosed(page);
     expect(await currentPath(page)).toBe("/database");

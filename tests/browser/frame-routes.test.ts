@@ -60,7 +60,7 @@ describe("route table", () => {
     const page = await harness.open(path);
     expect(await currentPath(page)).toBe(path);
     await expect.poll(() => screensShown(page)).toEqual(screens);
-    // No screen loads lazily, so the loading placeholder never shows.
+    // Once the screen is drawn, the loading placeholder is gone.
     expect(await page.getByRole("heading", { name: "Loading...." }).count()).toBe(0);
     // The frame stays whatever the route.
     await expect(page.locator("header h1").textContent()).resolves.toBe("Kovaplan");

@@ -176,7 +176,9 @@ describe("colour scheme", () => {
     { name: '"system"', value: "system", system: "dark", classes: "dark", colorScheme: "dark", icon: "sun", background: DARK_BACKGROUND },
     { name: '"dark"', value: "dark", system: "light", classes: "dark", colorScheme: "dark", icon: "sun", background: DARK_BACKGROUND },
     { name: '"light"', value: "light", system: "dark", classes: "light", colorScheme: "light", icon: "moon", background: LIGHT_BACKGROUND },
-    { name: "an unknown word", value: "sepia", system: "dark", classes: "sepia", colorScheme: "", icon: "moon", background: LIGHT_BACKGROUND },
+    // Any other stored word counts as "system" and never becomes a class.
+    { name: "an unknown word", value: "sepia", system: "dark", classes: "dark", colorScheme: "dark", icon: "sun", background: DARK_BACKGROUND },
+    { name: '"hidden"', value: "hidden", system: "light", classes: "light", colorScheme: "light", icon: "moon", background: LIGHT_BACKGROUND },
   ])("starts with $name stored", async ({ name: _name, value, system, ...expected }) => {
     const page = await harness.open("/database", { colorScheme: system as "light" | "dark" });
     await page.evaluate((v) => {

@@ -191,12 +191,14 @@ describe("frame layout", () => {
         return [r.left, r.top, r.width, r.height];
       };
       const s = (el: Element) => getComputedStyle(el);
-      const bar = document.querySelector('[role="menubar"]')!;
+      // The bar: the home link, then the menus' own group.
+      const menus = document.querySelector('[role="menubar"]')!;
+      const bar = menus.parentElement!;
       const strip = bar.parentElement!;
       const home = bar.querySelector("a")!;
       const icon = home.querySelector("svg")!;
       const frameRoot = document.getElementById("root")!.firstElementChild!;
-      const children = [...bar.children].map((c) => c.getBoundingClientRect());
+      const children = [home, ...menus.children].map((c) => c.getBoundingClientRect());
       return {
         strip: [box(strip), s(strip).position, s(strip).zIndex],
         bar: [box(bar), s(bar).borderTopWidth, s(bar).borderBottomWidth, s(bar).borderLeftWidth, s(bar).borderRightWidth, s(bar).borderTopColor, s(bar).borderBottomColor, s(bar).borderRadius, s(bar).padding, s(bar).columnGap, s(bar).backgroundColor === s(document.body).backgroundColor],

@@ -162,9 +162,9 @@ describe("Sheet", () => {
       const cs = getComputedStyle(el);
       return { bg: cs.backgroundColor, z: cs.zIndex, position: cs.position, inset: [cs.top, cs.right, cs.bottom, cs.left] };
     });
-    expect(overlayLook).toEqual({ bg: "rgba(0, 0, 0, 0.8)", z: "50", position: "fixed", inset: ["0px", "0px", "0px", "0px"] });
+    expect(overlayLook).toEqual({ bg: "rgba(0, 0, 0, 0.8)", z: "1000", position: "fixed", inset: ["0px", "0px", "0px", "0px"] });
     expect(await style("sheet-left", ["z-index", "border-right-width", "padding-top"])).toEqual({
-      "z-index": "50",
+      "z-index": "1000",
       "border-right-width": "1px",
       "padding-top": "24px",
     });

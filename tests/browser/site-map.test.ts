@@ -42,7 +42,8 @@ async function visit(path: string, options?: PageOptions): Promise<Visit> {
   page.on("console", (message) => console.push(`${message.type()}: ${message.text()}`));
   page.on("request", (request) => {
     const url = new URL(request.url());
-    if (url.origin === app.url && url.pathname.endsWith(".js")) scripts.push(url.pathname);
+    // The map's own chunk; other screens' chunks are fetched in the background at any time.
+    if (url.origin === app.url && /\/MapWidget-[^/]*\.js$/.test(url.pathname)) scripts.push(url.pathname);
   });
   await page.goto(app.url + path);
   return { page, console, scripts };

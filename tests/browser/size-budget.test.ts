@@ -7,7 +7,7 @@ import { brotliSize, kb, startUpFiles } from "../support/dist-sizes";
 // What the entry page loads before anything shows: the page itself, its
 // script and its style sheet, measured as the host stores them (Brotli, q 11).
 // The size of every file of the dist is printed by bench/size/sizes.ts.
-const START_UP_BUDGET = 250_000;
+const START_UP_BUDGET = 150_000;
 
 describe("bundle size", () => {
   it(`start-up load stays within ${START_UP_BUDGET / 1000} kB after Brotli`, () => {

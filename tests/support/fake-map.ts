@@ -17,7 +17,9 @@ export type FakeMapMode =
   /** Answers 503, so the script element fails to load. */
   | "fail"
   /** Answers as "ok", but only after 800 ms. */
-  | "slow";
+  | "slow"
+  /** Answers 200 with a script that runs but never calls the ready callback. */
+  | "silent";
 
 export interface FakeMapServer {
   readonly url: string;
@@ -147,6 +149,12 @@ export async function startFakeMap(options: { port?: number } = {}): Promise<Fak
     if (--remaining <= 0) mode = "ok";
     if (current === "fail") {
       res.writeHead(503, { "Content-Type": "text/plain", "Cache-Control": "no-store" }).end("unavailable");
+      return;
+    }
+    if (current === "silent") {
+      res
+        .writeHead(200, { "Content-Type": "text/javascript", "Cache-Control": "no-store" })
+        .end("window.__silentMapScripts = (window.__silentMapScripts || 0) + 1;");
       return;
     }
     const answer = () =>

@@ -2,13 +2,21 @@ import type { ReactNode } from "react";
 import { Route, Routes } from "react-router";
 import { AboutPage } from "../about/AboutPage";
 import { ReportToolPage } from "../about/ReportToolPage";
-import { AtlasPage } from "../atlas/AtlasPage";
-import { InverterPage } from "../catalogue/InverterPage";
-import { PvModulePage } from "../catalogue/PvModulePage";
 import { GridTiePlaceholder } from "../projects/GridTiePlaceholder";
 import { ProjectWorkspace } from "../projects/ProjectWorkspace";
 import { SiteMapPage } from "../projects/SiteMapPage";
+import { lazyScreen } from "./lazyScreen";
 import { NotFoundPage } from "./NotFoundPage";
+
+// Screens with code only they use (the chart renderer, the catalogue's list
+// and panel primitives) load apart from the start-up script.
+const atlas = lazyScreen(() => import("../atlas/AtlasPage").then((m) => m.AtlasPage));
+const pvModules = lazyScreen(() => import("../catalogue/PvModulePage").then((m) => m.PvModulePage));
+const inverters = lazyScreen(() => import("../catalogue/InverterPage").then((m) => m.InverterPage));
+export const lazyScreens = [atlas, pvModules, inverters];
+const AtlasPage = atlas.Screen;
+const PvModulePage = pvModules.Screen;
+const InverterPage = inverters.Screen;
 
 // Names the screen in the document without adding a box to the layout, so the
 // route a path resolved to can be told even while a screen draws nothing.

@@ -76,14 +76,14 @@ describe("ThemeToggle", () => {
     { before: "system", system: true, shownBefore: "dark", after: "light", shownAfter: "light" },
     { before: "light", system: true, shownBefore: "light", after: "dark", shownAfter: "dark" },
     { before: "dark", system: true, shownBefore: "dark", after: "light", shownAfter: "light" },
-    // An unknown word: applied unchanged with the light palette; the next press stores "light".
-    { before: "sepia", system: true, shownBefore: "sepia", after: "light", shownAfter: "light" },
+    // An unknown word counts as "system"; the next press stores "light".
+    { before: "sepia", system: true, shownBefore: "dark", after: "light", shownAfter: "light" },
   ])("setting $before (system dark: $system) → $after", ({ before, system, shownBefore, after, shownAfter }) => {
     withSystem(system);
     localStorage.setItem("theme", before);
     mount();
-    expect(root.classList.contains(shownBefore)).toBe(true);
-    expect(probe().theme).toBe(before);
+    expect([...root.classList]).toEqual([shownBefore]);
+    expect(probe().theme).toBe(before === "sepia" ? "system" : before);
 
     fireEvent.click(screen.getByRole("button", { name: "Toggle theme" }));
 
@@ -152,8 +152,9 @@ describe("ThemeProvider start-up", () => {
     { name: "light", value: "light", theme: "light", classes: ["light"], colorScheme: "light" },
     { name: "dark", value: "dark", theme: "dark", classes: ["dark"], colorScheme: "dark" },
     { name: "system", value: "system", theme: "system", classes: ["light"], colorScheme: "light" },
-    { name: "an unknown word", value: "sepia", theme: "sepia", classes: ["sepia"], colorScheme: "" },
-    { name: "upper case", value: "DARK", theme: "DARK", classes: ["DARK"], colorScheme: "" },
+    { name: "an unknown word", value: "sepia", theme: "system", classes: ["light"], colorScheme: "light" },
+    { name: "a utility class name", value: "hidden", theme: "system", classes: ["light"], colorScheme: "light" },
+    { name: "upper case", value: "DARK", theme: "system", classes: ["light"], colorScheme: "light" },
   ])("stored value $name", ({ value, theme, classes, colorScheme }) => {
     if (value !== null) localStorage.setItem("theme", value);
     mount();
@@ -236,7 +237,8 @@ describe("ThemeProvider following", () => {
     { name: "removed", key: "theme", newValue: null, theme: "system", classes: ["light"] },
     { name: "cleared", key: null, newValue: null, theme: "system", classes: ["light"] },
     { name: "set to an empty value", key: "theme", newValue: "", theme: "system", classes: ["light"] },
-    { name: "set to an unknown word", key: "theme", newValue: "sepia", theme: "sepia", classes: ["sepia"] },
+    { name: "set to an unknown word", key: "theme", newValue: "sepia", theme: "system", classes: ["light"] },
+    { name: "set to a utility class name", key: "theme", newValue: "hidden", theme: "system", classes: ["light"] },
   ])("takes another document's change: $name", ({ key, newValue, theme, classes }) => {
     localStorage.setItem("theme", "light");
     mount();
@@ -259,11 +261,17 @@ describe("ThemeProvider following", () => {
     expect(probe().theme).toBe("dark");
   });
 
-  it("an unknown word does not linger on the root once the setting moves on", () => {
-    localStorage.setItem("theme", "sepia");
+  it("an unknown stored word follows the system, stays stored until a press, and the press stores light", () => {
+    localStorage.setItem("theme", "hidden");
+    const query = withSystem(true);
     mount();
-    expect([...root.classList]).toEqual(["sepia"]);
+    expect(probe().theme).toBe("system");
+    expect([...root.classList]).toEqual(["dark"]);
+    query.set(false);
+    expect([...root.classList]).toEqual(["light"]);
+    expect(stored()).toBe("hidden");
     fireEvent.click(screen.getByRole("button", { name: "Toggle theme" }));
+    expect(stored()).toBe("light");
     expect([...root.classList]).toEqual(["light"]);
   });
 

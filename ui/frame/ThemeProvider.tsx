@@ -5,9 +5,10 @@ import { createContext, useCallback, useContext, useEffect, useLayoutEffect, use
 
 const SYSTEM_QUERY = "(prefers-color-scheme: dark)";
 const DEFAULT_SCHEMES = ["light", "dark"];
+const DEFAULT_SETTINGS = [...DEFAULT_SCHEMES, "system"];
 
 export interface ThemeContextValue {
-  /** The current setting ("light", "dark", "system" or an unknown stored word). */
+  /** The current setting: one of the schemes, or "system". */
   theme: string;
   setTheme: (theme: string) => void;
   /** The setting, or the system scheme when the setting is "system". */
@@ -35,10 +36,10 @@ interface ApplyOptions {
 
 const ThemeContext = createContext<ThemeContextValue | undefined>(undefined);
 
-// DOMTokenList refuses empty tokens and tokens with ASCII white space; such a
-// value must never reach the root element or the interface would not mount.
-export function isUsableTheme(value: string): boolean {
-  return value !== "" && !/[\t\n\f\r ]/.test(value);
+// Only a known setting is ever applied: any other stored word (a utility class
+// name such as "hidden" would blank the interface) counts as the default.
+export function knownTheme(value: string | null, settings: readonly string[], fallback: string): string {
+  return value !== null && settings.includes(value) ? value : fallback;
 }
 
 export function systemScheme(): "light" | "dark" {
@@ -49,11 +50,10 @@ export function systemScheme(): "light" | "dark" {
   }
 }
 
-/** Reads the stored setting; absent, unusable or unreadable gives the fallback. */
-export function readStoredTheme(storageKey = "theme", fallback = "system"): string {
+/** Reads the stored setting; absent, unknown or unreadable gives the fallback. */
+export function readStoredTheme(storageKey = "theme", fallback = "system", settings: readonly string[] = DEFAULT_SETTINGS): string {
   try {
-    const value = window.localStorage.getItem(storageKey);
-    return value !== null && isUsableTheme(value) ? value : fallback;
+    return knownTheme(window.localStorage.getItem(storageKey), settings, fallback);
   } catch {
     return fallback;
   }
@@ -67,18 +67,11 @@ function writeStoredTheme(storageKey: string, value: string): void {
   }
 }
 
-// The last class this module put on the root, so an unknown word does not linger.
-let appliedExtra: string | null = null;
-
 function applyScheme(scheme: string, { attribute, schemes, enableColorScheme }: ApplyOptions): void {
   const root = document.documentElement;
   if (attribute === "class") {
     root.classList.remove(...schemes);
-    if (appliedExtra !== null && appliedExtra !== scheme) root.classList.remove(appliedExtra);
-    if (isUsableTheme(scheme)) {
-      root.classList.add(scheme);
-      appliedExtra = schemes.includes(scheme) ? null : scheme;
-    }
+    root.classList.add(scheme);
   } else {
     root.setAttribute(attribute, scheme);
   }
@@ -113,7 +106,8 @@ export function ThemeProvider({
   themes = DEFAULT_SCHEMES,
   enableColorScheme = true,
 }: ThemeProviderProps) {
-  const [theme, setThemeState] = useState(() => readStoredTheme(storageKey, defaultTheme));
+  const settings = useMemo(() => (enableSystem ? [...themes, "system"] : themes), [enableSystem, themes]);
+  const [theme, setThemeState] = useState(() => readStoredTheme(storageKey, defaultTheme, settings));
   const [system, setSystem] = useState(systemScheme);
   const resolvedTheme = resolve(theme, system, enableSystem);
 
@@ -143,20 +137,19 @@ export function ThemeProvider({
   useEffect(() => {
     const onStorage = (event: StorageEvent) => {
       if (event.key !== null && event.key !== storageKey) return;
-      const value = event.key === null ? null : event.newValue;
-      setThemeState(value !== null && isUsableTheme(value) ? value : defaultTheme);
+      setThemeState(knownTheme(event.key === null ? null : event.newValue, settings, defaultTheme));
     };
     window.addEventListener("storage", onStorage);
     return () => window.removeEventListener("storage", onStorage);
-  }, [storageKey, defaultTheme]);
+  }, [storageKey, defaultTheme, settings]);
 
   const setTheme = useCallback(
     (next: string) => {
-      const value = isUsableTheme(next) ? next : defaultTheme;
+      const value = knownTheme(next, settings, defaultTheme);
       setThemeState(value);
       writeStoredTheme(storageKey, value);
     },
-    [storageKey, defaultTheme],
+    [storageKey, defaultTheme, settings],
   );
 
   const value = useMemo<ThemeContextValue>(
@@ -165,9 +158,9 @@ export function ThemeProvider({
       setTheme,
       resolvedTheme,
       systemTheme: system,
-      themes: enableSystem ? [...themes, "system"] : themes,
+      themes: settings,
     }),
-    [theme, setTheme, resolvedTheme, system, enableSystem, themes],
+    [theme, setTheme, resolvedTheme, system, settings],
   );
 
   return <ThemeContext.Provider value={value}>{children}</ThemeContext.Provider>;

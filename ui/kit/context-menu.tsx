@@ -2,6 +2,18 @@ import type { ComponentProps } from "react";
 import * as ContextMenuPrimitive from "@radix-ui/react-context-menu";
 import { Check, ChevronRight, Circle } from "lucide-react";
 import { cn } from "./cn";
+import { modalLayer } from "./layers";
+import {
+  menuIndicatorBox,
+  menuIndicatorItem,
+  menuInset,
+  menuItem,
+  menuLabel,
+  menuPopup,
+  menuSeparator,
+  menuShortcut,
+  menuSubTrigger,
+} from "./menuParts";
 import "./kit.css";
 
 export const ContextMenuGroup = ContextMenuPrimitive.Group;
@@ -9,10 +21,6 @@ export const ContextMenuPortal = ContextMenuPrimitive.Portal;
 export const ContextMenuSub = ContextMenuPrimitive.Sub;
 export const ContextMenuRadioGroup = ContextMenuPrimitive.RadioGroup;
 
-const itemBase =
-  "relative flex cursor-default select-none items-center rounded-sm text-sm outline-none data-[highlighted]:bg-accent data-[highlighted]:text-accent-foreground data-[disabled]:pointer-events-none data-[disabled]:opacity-50";
-const popupBase =
-  "kit-popup z-50 overflow-hidden rounded-md border bg-popover p-1 text-popover-foreground";
 
 export const ContextMenu = ContextMenuPrimitive.Root;
 
@@ -23,7 +31,7 @@ export function ContextMenuContent({ className, ...props }: ComponentProps<typeo
   return (
     <ContextMenuPrimitive.Portal>
       <ContextMenuPrimitive.Content
-        className={cn(popupBase, "min-w-[8rem] shadow-md origin-[--radix-context-menu-content-transform-origin]", className)}
+        className={cn(menuPopup, modalLayer, "min-w-[8rem] shadow-md origin-[--radix-context-menu-content-transform-origin]", className)}
         {...props}
       />
     </ContextMenuPrimitive.Portal>
@@ -35,7 +43,7 @@ export function ContextMenuItem({
   inset,
   ...props
 }: ComponentProps<typeof ContextMenuPrimitive.Item> & { inset?: boolean }) {
-  return <ContextMenuPrimitive.Item className={cn(itemBase, "px-2 py-1.5", inset && "pl-8", className)} {...props} />;
+  return <ContextMenuPrimitive.Item className={cn(menuItem, inset && menuInset, className)} {...props} />;
 }
 
 export function ContextMenuSubTrigger({
@@ -47,9 +55,8 @@ export function ContextMenuSubTrigger({
   return (
     <ContextMenuPrimitive.SubTrigger
       className={cn(
-        itemBase,
-        "px-2 py-1.5 data-[state=open]:bg-accent data-[state=open]:text-accent-foreground",
-        inset && "pl-8",
+        menuSubTrigger,
+        inset && menuInset,
         className,
       )}
       {...props}
@@ -64,7 +71,7 @@ export function ContextMenuSubContent({ className, ...props }: ComponentProps<ty
   return (
     <ContextMenuPrimitive.Portal>
       <ContextMenuPrimitive.SubContent
-        className={cn(popupBase, "min-w-[8rem] shadow-md origin-[--radix-context-menu-content-transform-origin]", className)}
+        className={cn(menuPopup, modalLayer, "min-w-[8rem] shadow-md origin-[--radix-context-menu-content-transform-origin]", className)}
         {...props}
       />
     </ContextMenuPrimitive.Portal>
@@ -77,8 +84,8 @@ export function ContextMenuCheckboxItem({
   ...props
 }: ComponentProps<typeof ContextMenuPrimitive.CheckboxItem>) {
   return (
-    <ContextMenuPrimitive.CheckboxItem className={cn(itemBase, "py-1.5 pl-8 pr-2", className)} {...props}>
-      <span className="absolute left-2 flex h-3.5 w-3.5 items-center justify-center">
+    <ContextMenuPrimitive.CheckboxItem className={cn(menuIndicatorItem, className)} {...props}>
+      <span className={menuIndicatorBox}>
         <ContextMenuPrimitive.ItemIndicator>
           <Check className="h-4 w-4" aria-hidden />
         </ContextMenuPrimitive.ItemIndicator>
@@ -90,8 +97,8 @@ export function ContextMenuCheckboxItem({
 
 export function ContextMenuRadioItem({ className, children, ...props }: ComponentProps<typeof ContextMenuPrimitive.RadioItem>) {
   return (
-    <ContextMenuPrimitive.RadioItem className={cn(itemBase, "py-1.5 pl-8 pr-2", className)} {...props}>
-      <span className="absolute left-2 flex h-3.5 w-3.5 items-center justify-center">
+    <ContextMenuPrimitive.RadioItem className={cn(menuIndicatorItem, className)} {...props}>
+      <span className={menuIndicatorBox}>
         <ContextMenuPrimitive.ItemIndicator>
           <Circle className="h-2 w-2 fill-current" aria-hidden />
         </ContextMenuPrimitive.ItemIndicator>
@@ -107,14 +114,14 @@ export function ContextMenuLabel({
   ...props
 }: ComponentProps<typeof ContextMenuPrimitive.Label> & { inset?: boolean }) {
   return (
-    <ContextMenuPrimitive.Label className={cn("px-2 py-1.5 text-sm font-semibold", inset && "pl-8", className)} {...props} />
+    <ContextMenuPrimitive.Label className={cn(menuLabel, inset && menuInset, className)} {...props} />
   );
 }
 
 export function ContextMenuSeparator({ className, ...props }: ComponentProps<typeof ContextMenuPrimitive.Separator>) {
-  return <ContextMenuPrimitive.Separator className={cn("-mx-1 my-1 h-px bg-border", className)} {...props} />;
+  return <ContextMenuPrimitive.Separator className={cn(menuSeparator, "bg-border", className)} {...props} />;
 }
 
 export function ContextMenuShortcut({ className, ...props }: ComponentProps<"span">) {
-  return <span className={cn("ml-auto text-xs tracking-widest text-muted-foreground", className)} {...props} />;
+  return <span className={cn(menuShortcut, className)} {...props} />;
 }

@@ -2,6 +2,17 @@ import type { ComponentProps } from "react";
 import * as MenubarPrimitive from "@radix-ui/react-menubar";
 import { Check, ChevronRight, Circle } from "lucide-react";
 import { cn } from "./cn";
+import {
+  menuIndicatorBox,
+  menuIndicatorItem,
+  menuInset,
+  menuItem,
+  menuLabel,
+  menuPopup,
+  menuSeparator,
+  menuShortcut,
+  menuSubTrigger,
+} from "./menuParts";
 import "./kit.css";
 
 export const MenubarMenu = MenubarPrimitive.Menu;
@@ -10,10 +21,6 @@ export const MenubarPortal = MenubarPrimitive.Portal;
 export const MenubarSub = MenubarPrimitive.Sub;
 export const MenubarRadioGroup = MenubarPrimitive.RadioGroup;
 
-const itemBase =
-  "relative flex cursor-default select-none items-center rounded-sm text-sm outline-none data-[highlighted]:bg-accent data-[highlighted]:text-accent-foreground data-[disabled]:pointer-events-none data-[disabled]:opacity-50";
-const popupBase =
-  "kit-popup z-50 overflow-hidden rounded-md border bg-popover p-1 text-popover-foreground";
 
 export function Menubar({ className, loop = true, ...props }: ComponentProps<typeof MenubarPrimitive.Root>) {
   return (
@@ -58,7 +65,7 @@ export function MenubarContent({
           const target = event.target;
           if (target instanceof Element && target.closest("[data-radix-menubar-content]")) event.preventDefault();
         }}
-        className={cn(popupBase, "min-w-[12rem] shadow-md origin-[--radix-menubar-content-transform-origin]", className)}
+        className={cn(menuPopup, "min-w-[12rem] shadow-md origin-[--radix-menubar-content-transform-origin]", className)}
         {...props}
       />
     </MenubarPrimitive.Portal>
@@ -70,7 +77,7 @@ export function MenubarItem({
   inset,
   ...props
 }: ComponentProps<typeof MenubarPrimitive.Item> & { inset?: boolean }) {
-  return <MenubarPrimitive.Item className={cn(itemBase, "px-2 py-1.5", inset && "pl-8", className)} {...props} />;
+  return <MenubarPrimitive.Item className={cn(menuItem, inset && menuInset, className)} {...props} />;
 }
 
 export function MenubarSubTrigger({
@@ -82,9 +89,8 @@ export function MenubarSubTrigger({
   return (
     <MenubarPrimitive.SubTrigger
       className={cn(
-        itemBase,
-        "px-2 py-1.5 data-[state=open]:bg-accent data-[state=open]:text-accent-foreground",
-        inset && "pl-8",
+        menuSubTrigger,
+        inset && menuInset,
         className,
       )}
       {...props}
@@ -99,7 +105,7 @@ export function MenubarSubContent({ className, ...props }: ComponentProps<typeof
   return (
     <MenubarPrimitive.Portal>
       <MenubarPrimitive.SubContent
-        className={cn(popupBase, "min-w-[8rem] origin-[--radix-menubar-content-transform-origin]", className)}
+        className={cn(menuPopup, "min-w-[8rem] origin-[--radix-menubar-content-transform-origin]", className)}
         {...props}
       />
     </MenubarPrimitive.Portal>
@@ -112,8 +118,8 @@ export function MenubarCheckboxItem({
   ...props
 }: ComponentProps<typeof MenubarPrimitive.CheckboxItem>) {
   return (
-    <MenubarPrimitive.CheckboxItem className={cn(itemBase, "py-1.5 pl-8 pr-2", className)} {...props}>
-      <span className="absolute left-2 flex h-3.5 w-3.5 items-center justify-center">
+    <MenubarPrimitive.CheckboxItem className={cn(menuIndicatorItem, className)} {...props}>
+      <span className={menuIndicatorBox}>
         <MenubarPrimitive.ItemIndicator>
           <Check className="h-4 w-4" aria-hidden />
         </MenubarPrimitive.ItemIndicator>
@@ -125,8 +131,8 @@ export function MenubarCheckboxItem({
 
 export function MenubarRadioItem({ className, children, ...props }: ComponentProps<typeof MenubarPrimitive.RadioItem>) {
   return (
-    <MenubarPrimitive.RadioItem className={cn(itemBase, "py-1.5 pl-8 pr-2", className)} {...props}>
-      <span className="absolute left-2 flex h-3.5 w-3.5 items-center justify-center">
+    <MenubarPrimitive.RadioItem className={cn(menuIndicatorItem, className)} {...props}>
+      <span className={menuIndicatorBox}>
         <MenubarPrimitive.ItemIndicator>
           <Circle className="h-2 w-2 fill-current" aria-hidden />
         </MenubarPrimitive.ItemIndicator>
@@ -142,14 +148,14 @@ export function MenubarLabel({
   ...props
 }: ComponentProps<typeof MenubarPrimitive.Label> & { inset?: boolean }) {
   return (
-    <MenubarPrimitive.Label className={cn("px-2 py-1.5 text-sm font-semibold", inset && "pl-8", className)} {...props} />
+    <MenubarPrimitive.Label className={cn(menuLabel, inset && menuInset, className)} {...props} />
   );
 }
 
 export function MenubarSeparator({ className, ...props }: ComponentProps<typeof MenubarPrimitive.Separator>) {
-  return <MenubarPrimitive.Separator className={cn("-mx-1 my-1 h-px bg-muted", className)} {...props} />;
+  return <MenubarPrimitive.Separator className={cn(menuSeparator, "bg-muted", className)} {...props} />;
 }
 
 export function MenubarShortcut({ className, ...props }: ComponentProps<"span">) {
-  return <span className={cn("ml-auto text-xs tracking-widest text-muted-foreground", className)} {...props} />;
+  return <span className={cn(menuShortcut, className)} {...props} />;
 }

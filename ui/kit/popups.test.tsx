@@ -215,10 +215,10 @@ describe("Sheet", () => {
     expect(dialog.contains(document.activeElement)).toBe(true);
 
     const overlay = dialog.previousElementSibling as HTMLElement;
-    expect(overlay).toHaveClass("kit-overlay", "fixed", "inset-0", "z-50", "bg-black/80");
+    expect(overlay).toHaveClass("kit-overlay", "fixed", "inset-0", "z-[1000]", "bg-black/80");
     expect(overlay).toHaveAttribute("data-state", "open");
 
-    expect(dialog).toHaveClass("kit-sheet", "fixed", "z-50", "bg-background", "p-6", "shadow-lg");
+    expect(dialog).toHaveClass("kit-sheet", "fixed", "z-[1000]", "bg-background", "p-6", "shadow-lg");
     expect(screen.getByText("Settings")).toHaveClass("text-lg", "font-semibold", "text-foreground");
     expect(screen.getByText("Change the project settings.")).toHaveClass("text-sm", "text-muted-foreground");
     expect(screen.getByTestId("header")).toHaveClass("flex", "flex-col", "gap-2", "text-center", "sm:text-left");
@@ -507,7 +507,7 @@ describe("ContextMenu", () => {
     expect(notCancelled).toBe(false);
     const menu = await screen.findByTestId("menu");
     expectPortalled(menu, container);
-    expect(menu).toHaveClass("kit-popup", "z-50", "min-w-[8rem]", "rounded-md", "border", "bg-popover", "p-1", "shadow-md");
+    expect(menu).toHaveClass("kit-popup", "z-[1000]", "min-w-[8rem]", "rounded-md", "border", "bg-popover", "p-1", "shadow-md");
     expect(screen.getByTestId("sep")).toHaveClass("-mx-1", "my-1", "h-px", "bg-border");
     expect(screen.getByTestId("sep")).not.toHaveClass("bg-muted");
     expect(screen.getByText("Page")).toHaveClass("font-semibold", "px-2", "py-1.5");

@@ -3,6 +3,7 @@ import * as DialogPrimitive from "@radix-ui/react-dialog";
 import { cva, type VariantProps } from "class-variance-authority";
 import { X } from "lucide-react";
 import { cn, mergeClasses } from "./cn";
+import { modalLayer } from "./layers";
 import "./kit.css";
 
 export const Sheet = DialogPrimitive.Root;
@@ -11,10 +12,10 @@ export const SheetClose = DialogPrimitive.Close;
 export const SheetPortal = DialogPrimitive.Portal;
 
 export function SheetOverlay({ className, ...props }: ComponentProps<typeof DialogPrimitive.Overlay>) {
-  return <DialogPrimitive.Overlay className={cn("kit-overlay fixed inset-0 z-50 bg-black/80", className)} {...props} />;
+  return <DialogPrimitive.Overlay className={cn("kit-overlay fixed inset-0 bg-black/80", modalLayer, className)} {...props} />;
 }
 
-export const sheetVariants = cva("kit-sheet fixed z-50 bg-background p-6 shadow-lg", {
+export const sheetVariants = cva(`kit-sheet fixed ${modalLayer} bg-background p-6 shadow-lg`, {
   variants: {
     side: {
       top: "inset-x-0 top-0 border-b",

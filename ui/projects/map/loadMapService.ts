@@ -2,6 +2,11 @@ import type { MapServiceBootstrap, MapsNamespace } from "./mapService";
 
 const maxAttempts = 4;
 const readyCallback = "__ib__";
+/**
+ * A script that has not called back by then (a wrong endpoint, a captive
+ * portal's page, a request that never ends) counts as a failed attempt.
+ */
+export const readyTimeLimit = 10_000;
 
 /**
  * Script address in the shape of the service's own loading bootstrap: only the
@@ -32,13 +37,22 @@ function mapsObject(): Partial<MapsNamespace> & Record<string, unknown> {
 function insertScript(src: string): Promise<void> {
   return new Promise((resolve, reject) => {
     const script = document.createElement("script");
+    const fail = (error: Error) => {
+      clearTimeout(timer);
+      script.remove();
+      reject(error);
+    };
+    const timer = setTimeout(
+      () => fail(new Error(`The map service script from ${src} did not call back within ${readyTimeLimit} ms`)),
+      readyTimeLimit,
+    );
     script.src = src;
     script.async = true;
-    mapsObject()[readyCallback] = () => resolve();
-    script.onerror = () => {
-      script.remove();
-      reject(new Error(`The map service script could not be loaded from ${src}`));
+    mapsObject()[readyCallback] = () => {
+      clearTimeout(timer);
+      resolve();
     };
+    script.onerror = () => fail(new Error(`The map service script could not be loaded from ${src}`));
     document.head.append(script);
   });
 }
