@@ -8,6 +8,7 @@
 # of this repository (default: the current branch) into /root/kovaplan there,
 # and runs the steps in order, each as written in the README:
 #   run  -> scripts/run.sh      test -> scripts/test.sh
+#   deps -> scripts/deps.sh (the set-up both begin with)
 # printing how long each took. A later step shows whether a rerun is quick
 # and changes nothing: the installed packages, the Node.js and npm stamps and
 # the clone's git status are compared before and after it.
@@ -127,6 +128,7 @@ for step in $steps; do
   case $step in
     run) command=scripts/run.sh ;;
     test) command=scripts/test.sh ;;
+    deps) command=scripts/deps.sh ;;
     *) echo "unknown step $step" >&2; exit 2 ;;
   esac
   before=$(state)
@@ -138,10 +140,11 @@ for step in $steps; do
   took=$(($(date +%s) - start))
   [ -n "$lock" ] && [ "$step" = test ] && exec 9>&-
   line="$command: $(seconds_text "$took"), exit $step_status"
-  # A marker in the root remembers earlier runs of a step, across invocations.
-  marker=$root/root/.fresh-check-$step-done
+  # After a finished set-up (remembered in the root, across invocations) no
+  # step may install or change anything.
+  marker=$root/root/.fresh-check-set-up-done
   if [ -f "$marker" ]; then
-    [ "$before" = "$(state)" ] && line+=", a rerun: changed nothing" || { line+=", a rerun: CHANGED the set-up"; step_status=1; }
+    [ "$before" = "$(state)" ] && line+=", after the set-up: changed nothing" || { line+=", after the set-up: CHANGED it"; step_status=1; }
   fi
   [ "$step_status" -eq 0 ] && touch "$marker"
   echo "=== $line"
