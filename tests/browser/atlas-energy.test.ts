@@ -188,8 +188,8 @@ describe("Download CSV", () => {
     expect(text.replaceAll("\r\n", "")).not.toMatch(/[\r\n]/);
     const lines = text.split("\r\n");
     expect(lines.slice(0, 6)).toEqual([
-      "Latitude,13.756",
-      "Longitude,100.5",
+      "Latitude,13.76",
+      "Longitude,100.50",
         'Location,"กรุงเทพ, ไทย"',
       "System size (kWp),2.5",
       "",

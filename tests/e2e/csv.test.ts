@@ -68,7 +68,7 @@ describe("Download CSV in the real window", () => {
     const first = await downloaded("กรุงเทพ_environment.csv");
     expect([...first.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
     const lines = first.toString("utf8").slice(1).split("\r\n");
-    expect(lines.slice(0, 5)).toEqual(["Latitude,13.75", "Longitude,100.5", "Location,กรุงเทพ", "System size (kWp),2.5", ""]);
+    expect(lines.slice(0, 5)).toEqual(["Latitude,13.75", "Longitude,100.50", "Location,กรุงเทพ", "System size (kWp),2.5", ""]);
     // The numbers the window shows: the month table's six columns and the card's energy.
     const table = await cells("#report tbody tr, #report tfoot tr");
     const energy = await cells("[data-energy-estimate] tbody tr, [data-energy-estimate] tfoot tr");

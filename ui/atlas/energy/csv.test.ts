@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { csvField, csvText, typedTextField } from "./csv";
+import { csvField, csvText } from "./csv";
 
 describe("CSV fields", () => {
   it.each([
@@ -17,24 +17,6 @@ describe("CSV fields", () => {
     ["Temp (°C)", "Temp (°C)"],
   ])("writes %j as %j", (text, field) => {
     expect(csvField(text)).toBe(field);
-  });
-
-  it.each([
-    ["=HYPERLINK(\"x\")", "'=HYPERLINK(\"x\")"],
-    ["+66 2 123", "'+66 2 123"],
-    ["@SUM(A1)", "'@SUM(A1)"],
-    ["-", "'-"],
-    ["-1+2", "'-1+2"],
-    ["\tx", "'\tx"],
-    ["-12.5", "-12.5"],
-    ["+13.75", "+13.75"],
-    [".5", ".5"],
-    ["13.75", "13.75"],
-    [" 13.75", " 13.75"],
-    ["Bangkok", "Bangkok"],
-    ["", ""],
-  ])("makes the typed text %j safe to open as %j", (text, field) => {
-    expect(typedTextField(text)).toBe(field);
   });
 });
 

@@ -13,15 +13,3 @@ export function csvField(text: string): string {
 export function csvText(lines: readonly (readonly string[])[]): string {
   return CSV_BYTE_ORDER_MARK + lines.map((fields) => fields.map(csvField).join(",") + "\r\n").join("");
 }
-
-const FORMULA_START = /^[=+\-@\t\r]/;
-const PLAIN_NUMBER = /^[+-]?(?:\d+\.?\d*|\.\d+)$/;
-
-/**
- * A text someone typed, made safe to open: spreadsheet programs run a field
- * that starts with "=", "+", "-" or "@" as a formula, so such a text gets a
- * leading "'" unless it is a plain number.
- */
-export function typedTextField(text: string): string {
-  return FORMULA_START.test(text) && !PLAIN_NUMBER.test(text) ? "'" + text : text;
-}

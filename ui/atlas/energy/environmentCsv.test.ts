@@ -20,8 +20,8 @@ describe("environment CSV", () => {
     const all = lines(text);
     expect(all).toHaveLength(4 + 1 + 1 + 12 + 1 + 1);
     expect(all.slice(0, 6)).toEqual([
-      "Latitude,13.756",
-      "Longitude,100.5",
+      "Latitude,13.76",
+      "Longitude,100.50",
       "Location,Bangkok",
       "System size (kWp),2.5",
       "",
@@ -46,9 +46,9 @@ describe("environment CSV", () => {
     expect(csvFilename("กรุงเทพ")).toBe("กรุงเทพ_environment.csv");
   });
 
-  it("writes the searched texts as typed, a formula-like text made harmless", () => {
-    const all = lines(environmentCsv(input({ latitude: " -33.8651", longitude: "151.2099e0", location: "=1+1" })));
-    expect(all.slice(0, 3)).toEqual(["Latitude, -33.8651", "Longitude,151.2099e0", "Location,'=1+1"]);
+  it("writes the coordinates as the report prints them and the location as typed", () => {
+    const all = lines(environmentCsv(input({ latitude: "-33.8651", longitude: "151.2099abc", location: "=1+1" })));
+    expect(all.slice(0, 3)).toEqual(["Latitude,-33.87", "Longitude,151.21", "Location,=1+1"]);
   });
 
   it("leaves missing values empty and writes the rest", () => {

@@ -1,5 +1,5 @@
-import { formatTwoDecimals } from "../format";
-import { csvText, typedTextField } from "./csv";
+import { formatCoordinateText, formatTwoDecimals } from "../format";
+import { csvText } from "./csv";
 import { energyOf, presentValue } from "./energy";
 
 // The month table with the energy column as a CSV file for spreadsheets.
@@ -62,9 +62,9 @@ function tableRow(label: string, values: TableValues | null, size: EnvironmentCs
 
 export function environmentCsv(input: EnvironmentCsvInput): string {
   return csvText([
-    ["Latitude", typedTextField(input.latitude)],
-    ["Longitude", typedTextField(input.longitude)],
-    ["Location", typedTextField(input.location)],
+    ["Latitude", formatCoordinateText(input.latitude)],
+    ["Longitude", formatCoordinateText(input.longitude)],
+    ["Location", input.location],
     ["System size (kWp)", input.size ? input.size.text : ""],
     [],
     [...CSV_COLUMNS],
