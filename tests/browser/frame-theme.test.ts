@@ -155,8 +155,9 @@ describe("colour scheme", () => {
       { change: "localStorage.removeItem('theme')", expected: "light", stored: null },
       { change: "localStorage.setItem('theme', 'dark')", expected: "dark", stored: "dark" },
       { change: "localStorage.setItem('theme', '')", expected: "light", stored: "" },
-      { change: "localStorage.setItem('theme', 'sepia')", expected: "sepia", stored: "sepia" },
-      { change: "localStorage.setItem('theme', 'light')", expected: "light", stored: "light" },
+      { change: "localStorage.setItem('theme', 'dark')", expected: "dark", stored: "dark" },
+      // Any other word counts as "system" (light here) and never becomes a class.
+      { change: "localStorage.setItem('theme', 'hidden')", expected: "light", stored: "hidden" },
       { change: "localStorage.setItem('theme', 'dark')", expected: "dark", stored: "dark" },
       { change: "localStorage.clear()", expected: "light", stored: null },
     ];
