@@ -69,7 +69,7 @@ try {
     await page.evaluate(() => performance.clearMeasures());
     const saved = page.waitForEvent("download");
     const start = Date.now();
-    await page.getByRole("button", { name: "Download" }).click();
+    await page.getByRole("button", { name: "Download", exact: true }).click();
     const d = await saved;
     const file = await d.path();
     const total = Date.now() - start;
@@ -78,7 +78,7 @@ try {
       const get = (n: string) => performance.getEntriesByName(n, "measure").at(-1)?.duration ?? NaN;
       return { capture: get("kovaplan-pdf-capture"), encode: get("kovaplan-pdf-encode"), assemble: get("kovaplan-pdf-assemble") };
     });
-    await page.getByRole("button", { name: "Download" }).waitFor({ state: "visible" });
+    await page.getByRole("button", { name: "Download", exact: true }).waitFor({ state: "visible" });
     await page.waitForFunction(() => !(document.querySelector("#report") as HTMLElement).className.includes("1150"));
     if (i > 0) exports.push({ total, size, ...split });
   }

@@ -109,7 +109,7 @@ describe("partial answers", () => {
     expect(drawn.map((c) => c.bars)).toEqual(bars);
     for (const chart of drawn) expect(chart.labels.every((l) => /^-?\d+\.\d\d$/.test(l ?? ""))).toBe(true);
     expect(await status(page)).toBe("");
-    expect(await page.getByRole("button", { name: "Download" }).isEnabled()).toBe(true);
+    expect(await page.getByRole("button", { name: "Download", exact: true }).isEnabled()).toBe(true);
     expect(logs.filter((l) => l.startsWith("warning"))).toEqual([`warning: Values missing from the solar data: ${logged}`]);
     expect(logs.filter((l) => l.startsWith("error") || l.startsWith("pageerror"))).toEqual([]);
   });
@@ -131,7 +131,7 @@ describe("partial answers", () => {
     const page = await searchAtlas("13.75", "100.5");
     await poll(() => status(page)).toBe(FAILED);
     expect(await cells(page, "tbody")).toEqual([["No data available."]]);
-    expect(await page.getByRole("button", { name: "Download" }).isDisabled()).toBe(true);
+    expect(await page.getByRole("button", { name: "Download", exact: true }).isDisabled()).toBe(true);
     expect(logs.some((l) => l.startsWith("error: Error:"))).toBe(true);
   });
 });

@@ -52,7 +52,7 @@ async function loadedAtlas(options: { width?: number; scheme?: "light" | "dark";
   return page;
 }
 
-const download = (page: Page) => page.getByRole("button", { name: "Download" });
+const download = (page: Page) => page.getByRole("button", { name: "Download", exact: true });
 const poll = <T,>(fn: () => T | Promise<T>) => expect.poll(fn, { timeout: 20_000, interval: 50 });
 const lineTexts = (page: Page) => page.locator("#report .text-2xl span").allTextContents();
 

@@ -56,7 +56,7 @@ async function loadedAtlas(options: { width?: number; scheme?: "light" | "dark" 
   return page;
 }
 
-const download = (page: Page) => page.getByRole("button", { name: "Download" });
+const download = (page: Page) => page.getByRole("button", { name: "Download", exact: true });
 const poll = <T,>(fn: () => T | Promise<T>) => expect.poll(fn, { timeout: 20_000, interval: 50 });
 
 /** Everything the tests read of the print layout, taken in the task in which it first appears. */

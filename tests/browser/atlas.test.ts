@@ -55,7 +55,7 @@ async function search(page: Page, latitude: string, longitude: string) {
 const status = (page: Page) => page.locator('[role="status"]').textContent().then((t) => t ?? "");
 const bodyRows = (page: Page) => page.locator("#report tbody tr").evaluateAll((rows) => rows.map((r) => [...r.children].map((c) => c.textContent)));
 const footRow = (page: Page) => page.locator("#report tfoot tr").evaluateAll((rows) => rows.map((r) => [...r.children].map((c) => c.textContent)));
-const downloadEnabled = (page: Page) => page.getByRole("button", { name: "Download" }).isEnabled();
+const downloadEnabled = (page: Page) => page.getByRole("button", { name: "Download", exact: true }).isEnabled();
 const barCount = (page: Page) => page.locator("#report .recharts-bar-rectangle").count();
 
 // Navigates inside the single-page app, as a menu link does.
@@ -327,7 +327,7 @@ describe("search", () => {
     await poll(() => message.textContent()).toBe(REQUIRED);
     expect(await message.getAttribute("aria-live")).toBe("polite");
     const [row, msg, report] = await Promise.all([
-      page.getByRole("button", { name: "Download" }).boundingBox(),
+      page.getByRole("button", { name: "Download", exact: true }).boundingBox(),
       message.boundingBox(),
       page.locator("#report").boundingBox(),
     ]);
