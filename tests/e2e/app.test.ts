@@ -342,6 +342,24 @@ describe("links, drops and reloads", () => {
     }
   });
 
+  it("puts the interface back when WebKit blocks a dropped link's port by itself", async () => {
+    await go("/");
+    const before = driver.log().length;
+    const drop = await dropAddress(x, desktop.env, "http://127.0.0.1:9/barred-port", await windowCentre());
+    try {
+      await drop.delivered;
+      await waitFor("the refusal line", async () =>
+        driver.log().slice(before).includes("navigation: refused to leave the interface for about:blank"),
+      );
+      await waitFor("the interface again", async () =>
+        (await session.execute<boolean>(`return !!document.querySelector('button[aria-label="Close"]')`).catch(() => false)),
+      );
+      await interfaceStays();
+    } finally {
+      await drop.stop();
+    }
+  });
+
   it("refuses a top-level navigation started inside a frame of another origin", async () => {
     await go("/");
     const away = `http://127.0.0.1:${await closedPort()}`;
