@@ -110,6 +110,16 @@ function installFakeBrowser(d: Desktop): void {
   );
 }
 
+// A local port nothing listens on. Not port 9 or another port WebKit bars by
+// itself: those loads never reach the host's handling of refused addresses.
+async function closedPort(): Promise<number> {
+  const server = http.createServer();
+  await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { port } = server.address() as AddressInfo;
+  await new Promise<void>((resolve) => server.close(() => resolve()));
+  return port;
+}
+
 function openedUrls(): string[] {
   const file = path.join(desktop.home, "opened-urls.txt");
   return fs.existsSync(file) ? fs.readFileSync(file, "utf8").split("\n").filter(Boolean) : [];
@@ -324,7 +334,7 @@ describe("links, drops and reloads", () => {
 
   it("hands a web link dropped onto the window to the system browser and keeps the interface", async () => {
     await go("/");
-    const target = "http://127.0.0.1:9/dropped-link";
+    const target = `http://127.0.0.1:${await closedPort()}/dropped-link`;
     const before = openedUrls().length;
     const drop = await dropAddress(x, desktop.env, target, await windowCentre());
     try {
@@ -336,12 +346,31 @@ describe("links, drops and reloads", () => {
     }
   });
 
+  it("puts the interface back when WebKit blocks a dropped link's port by itself", async () => {
+    await go("/");
+    const before = driver.log().length;
+    const drop = await dropAddress(x, desktop.env, "http://127.0.0.1:9/barred-port", await windowCentre());
+    try {
+      await drop.delivered;
+      await waitFor("the refusal line", async () =>
+        driver.log().slice(before).includes("navigation: refused to leave the interface for about:blank"),
+      );
+      await waitFor("the interface again", async () =>
+        (await session.execute<boolean>(`return !!document.querySelector('button[aria-label="Close"]')`).catch(() => false)),
+      );
+      await interfaceStays();
+    } finally {
+      await drop.stop();
+    }
+  });
+
   it("refuses a top-level navigation started inside a frame of another origin", async () => {
     await go("/");
+    const away = `http://127.0.0.1:${await closedPort()}`;
     const server = http.createServer((_req, res) => {
       res.writeHead(200, { "Content-Type": "text/html" });
       res.end(`<!doctype html><title>framed</title>
-        <a id="top-link" href="http://127.0.0.1:9/from-a-frame-link" target="_top" style="font-size:40px">leave</a>`);
+        <a id="top-link" href="${away}/from-a-frame-link" target="_top" style="font-size:40px">leave</a>`);
     });
     await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
     const { port } = server.address() as AddressInfo;
@@ -358,10 +387,14 @@ describe("links, drops and reloads", () => {
       // A real click on a target="_top" link, then a script that sets the
       // top page's address: both would replace the interface.
       await (await session.find("#top-link")).click();
-      await waitFor("the link in the system browser", async () => openedUrls().slice(before).includes("http://127.0.0.1:9/from-a-frame-link"));
-      await session.execute(`window.top.location.href = "http://127.0.0.1:9/from-a-frame-script";`);
+      await waitFor("the link in the system browser", async () => openedUrls().slice(before).includes(`${away}/from-a-frame-link`));
+      // The refused top-level load leaves the driver on the top page again.
+      await session.call("POST", "/frame", { id: null });
+      const sameFrame = await session.execute<unknown>(`return document.querySelector("iframe")`);
+      await session.call("POST", "/frame", { id: sameFrame });
+      await session.execute(`window.top.location.href = arguments[0];`, `${away}/from-a-frame-script`);
       await waitFor("the script's address in the system browser", async () =>
-        openedUrls().slice(before).includes("http://127.0.0.1:9/from-a-frame-script"),
+        openedUrls().slice(before).includes(`${away}/from-a-frame-script`),
       );
       await session.call("POST", "/frame/parent", {});
       await interfaceStays();

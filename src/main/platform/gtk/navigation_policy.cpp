@@ -87,6 +87,20 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   });
 }
 
+// Loads WebKit blocks by itself (restricted ports, for one) are never asked
+// about, answered or failed: it commits about:blank in the interface's place.
+// Whatever other page the main frame commits, the interface is loaded again.
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  const auto& policy = *static_cast<const Policy*>(data);
+  guarded("navigation policy", [&] {
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    const char* uri = webkit_web_view_get_uri(view);
+    if (is_same_origin(uri ? uri : "", policy.origin)) return;
+    act_on(NavigationVerdict::kRefuse, uri);
+    webkit_web_view_load_uri(view, (policy.origin + "/").c_str());
+  });
+}
+
 // Every main-frame load that is not the interface's own ends here: stopped by
 // the response fence above, or failed before any answer (mailto:, unknown
 // schemes, unreachable hosts). WebKit reports it with the address asked for
@@ -119,6 +133,7 @@ void install_navigation_policy(WebKitWebView* view, const std::string& bundle_or
   g_object_set_data_full(G_OBJECT(view), "kovaplan-navigation-policy", policy,
                          [](gpointer p) { delete static_cast<Policy*>(p); });
   g_signal_connect(view, "decide-policy", G_CALLBACK(&on_decide_policy), policy);
+  g_signal_connect(view, "load-changed", G_CALLBACK(&on_load_changed), policy);
   g_signal_connect(view, "load-failed", G_CALLBACK(&on_load_failed), policy);
   g_signal_connect(view, "create", G_CALLBACK(&on_create), policy);
 }
