@@ -198,7 +198,8 @@ describe("the Atlas and its report", () => {
 
   it("fills the charts and the table from the solar service, and saves the report into Downloads without overwriting", async () => {
     await go("/tools/atlas");
-    await (await session.find('input[aria-label="Latitude"]')).sendKeys("13.75");
+    // The Atlas is a chunk of its own: a cold deep link shows it once fetched.
+    await (await session.waitFor('input[aria-label="Latitude"]')).sendKeys("13.75");
     await (await session.find('input[aria-label="Longitude"]')).sendKeys("100.5");
     await (await byText("button", "Search")).click();
     await waitFor("the table", async () => (await session.findAll("table tbody tr")).length >= 12);

@@ -4,6 +4,7 @@ import path from "node:path";
 import { Driver, type Session } from "../support/webdriver";
 import { testBinary } from "../support/kovaplan-process";
 import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
+import { ports } from "../support/paths";
 import { sleep, startDesktop, waitFor, type Desktop } from "../support/xvfb";
 
 // "Download CSV" from the real window: the automation build of kovaplan under
@@ -15,7 +16,7 @@ let session: Session;
 let solar: FakeSolar;
 
 beforeAll(async () => {
-  [desktop, solar] = await Promise.all([startDesktop(), startFakeSolar()]);
+  [desktop, solar] = await Promise.all([startDesktop(), startFakeSolar({ port: ports.solar })]);
   driver = await Driver.start(desktop.env);
   session = await driver.session(testBinary);
   await session.waitFor('button[aria-label="Close"]', 60_000);
@@ -64,6 +65,11 @@ describe("Download CSV in the real window", () => {
     await (await session.find('input[aria-label="Location"]')).sendKeys("กรุงเทพ");
 
     const csv = await button("Download CSV");
+    // Scrolled to the middle first: WebDriver would scroll it to the top edge,
+    // under the fixed title bar, which then takes the click.
+    await session.execute(
+      `[...document.querySelectorAll("button")].find((b) => b.textContent === "Download CSV").scrollIntoView({ block: "center" });`,
+    );
     await csv.click();
     const first = await downloaded("กรุงเทพ_environment.csv");
     expect([...first.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
