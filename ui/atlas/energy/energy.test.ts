@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { energyOf, estimateEnergy, formatShown, MISSING_VALUE_TEXT, parseSystemSize, SYSTEM_SIZE_MESSAGE } from "./energy";
+import { MISSING_VALUE_TEXT } from "../format";
+import { energyOf, estimateEnergy, formatShown, parseSystemSize, SYSTEM_SIZE_MESSAGE } from "./energy";
 
 describe("system size", () => {
   it.each([

@@ -1,11 +1,8 @@
-import { formatTwoDecimals } from "../format";
+import { formatReading } from "../format";
 
 // Energy of a PV system of a given size from the specific yield per kWp.
 
 export const MAX_SYSTEM_SIZE_KWP = 1_000_000;
-
-/** What a missing value shows on screen. */
-export const MISSING_VALUE_TEXT = "–";
 
 export const SYSTEM_SIZE_MESSAGE = 'Enter a size above 0 and up to 1000000 kWp, with "." for decimals.';
 
@@ -57,6 +54,5 @@ export function estimateEnergy(
 
 /** A value as the screen shows it: two decimals, or "–" when missing. */
 export function formatShown(value: unknown): string {
-  const v = presentValue(value);
-  return v === null ? MISSING_VALUE_TEXT : formatTwoDecimals(v);
+  return formatReading(presentValue(value));
 }
