@@ -15,8 +15,8 @@ packages=(
   # tests, fuzzing and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils x11-apps x11-xserver-utils chromium webkit2gtk-driver
-  # the X drag-and-drop source of the end-to-end tests
-  python3-gi gir1.2-gtk-3.0
+  # the X drag-and-drop source of the end-to-end tests, and their private network
+  python3-gi gir1.2-gtk-3.0 iproute2
   # Thai glyphs for the Atlas messages
   fonts-thai-tlwg
   # reading the exported PDF reports in the browser tests

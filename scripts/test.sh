@@ -32,12 +32,24 @@ export KOVAPLAN_DIST="$PWD/build-test/dist"
 export KOVAPLAN_BIN="$PWD/build/kovaplan"
 export KOVAPLAN_TEST_BIN="$PWD/build-test/kovaplan"
 export KOVAPLAN_BUILD="$PWD/build"
-# One project at a time: the end-to-end suite's stand-ins use the fixed ports
-# above (the browser suite's take free ones), and each starts its own browser
-# or window.
+# One project at a time: each starts its own browser or window.
+# The end-to-end suite's stand-ins must listen on the fixed ports compiled into
+# the test build; in a private network namespace nothing else on this machine
+# (another run, a real service) can hold them. Where namespaces are not
+# allowed, it runs in the shared one.
+private_network=(unshare --net)
+[ "$(id -u)" -eq 0 ] || private_network=(unshare --map-root-user --net)
+if ! "${private_network[@]}" /sbin/ip link set lo up 2>/dev/null; then
+  echo "No private network namespace here: the end-to-end suite uses ports 47811-47813 of this machine" >&2
+  private_network=()
+fi
 failed=()
 for project in unit browser host e2e package; do
-  node_modules/.bin/vitest run --project "$project" --passWithNoTests || failed+=("$project")
+  runner=(node_modules/.bin/vitest run --project "$project" --passWithNoTests)
+  if [ "$project" = e2e ] && [ ${#private_network[@]} -gt 0 ]; then
+    runner=("${private_network[@]}" sh -c '/sbin/ip link set lo up && exec "$@"' e2e "${runner[@]}")
+  fi
+  "${runner[@]}" || failed+=("$project")
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Failed test projects: ${failed[*]}" >&2

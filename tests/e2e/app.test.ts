@@ -5,13 +5,14 @@ import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { dropAddress } from "../support/drag-and-drop";
 import { Driver, type Session } from "../support/webdriver";
+import { downloaded as savedDownload } from "../support/downloads";
 import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
 import { distDir, ports } from "../support/paths";
 import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
 import { startReportTool, type ReportToolServer } from "../support/report-tool-server";
 import { BAR_COLOURS_SCRIPT, renderPage } from "../support/pdf-pages";
 import { readFrameLayout } from "../support/window-frame";
-import { sleep, startDesktop, waitFor, X, type Desktop } from "../support/xvfb";
+import { startDesktop, waitFor, X, type Desktop } from "../support/xvfb";
 
 // The whole program end to end: the automation build of kovaplan in a real
 // window under Xvfb with openbox, driven through WebKitWebDriver, with HOME
@@ -126,14 +127,7 @@ function openedUrls(): string[] {
 }
 
 function downloaded(name: string): Promise<Buffer> {
-  const file = path.join(desktop.downloads, name);
-  return waitFor(`${name} in Downloads`, async () => {
-    if (!fs.existsSync(file)) return undefined;
-    const a = fs.statSync(file).size;
-    await sleep(300);
-    const b = fs.statSync(file).size;
-    return a > 0 && a === b ? fs.readFileSync(file) : undefined;
-  }, 60_000, 250);
+  return savedDownload(driver, desktop.downloads, name);
 }
 
 describe("start and navigation", () => {

@@ -2,10 +2,11 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
 import path from "node:path";
 import { Driver, type Session } from "../support/webdriver";
+import { downloaded as savedDownload } from "../support/downloads";
 import { testBinary } from "../support/kovaplan-process";
 import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
 import { ports } from "../support/paths";
-import { sleep, startDesktop, waitFor, type Desktop } from "../support/xvfb";
+import { startDesktop, waitFor, type Desktop } from "../support/xvfb";
 
 // "Download CSV" from the real window: the automation build of kovaplan under
 // Xvfb, driven through WebKitWebDriver, saving into a temporary Downloads.
@@ -30,14 +31,7 @@ afterAll(async () => {
 });
 
 function downloaded(name: string): Promise<Buffer> {
-  const file = path.join(desktop.downloads, name);
-  return waitFor(`${name} in Downloads`, async () => {
-    if (!fs.existsSync(file)) return undefined;
-    const a = fs.statSync(file).size;
-    await sleep(300);
-    const b = fs.statSync(file).size;
-    return a > 0 && a === b ? fs.readFileSync(file) : undefined;
-  }, 60_000, 250);
+  return savedDownload(driver, desktop.downloads, name);
 }
 
 async function button(text: string) {

@@ -45,8 +45,9 @@ function count(text: string, line: string): number {
 }
 
 describe("requests the host drops", () => {
-  // Each posts a minimise request straight into the native channel; none may
-  // be answered or change the window, and each leaves exactly one line.
+  // Each posts a minimise request straight into the native channel, then a
+  // harmless request through the bridge; the first may not be answered or
+  // change the window, and each leaves exactly one line.
   const cases: [string, string, string][] = [
     ["without the key", "withoutKey", MISSING_KEY],
     ["with a wrong key", "wrongKey", WRONG_KEY],
@@ -73,7 +74,11 @@ describe("requests the host drops", () => {
       else if (kind === "notText") window.ipc.postMessage(request);
       else if (kind === "sharedChannel") window.webkit.messageHandlers.ipc.postMessage(JSON.stringify(request));
       else window.ipc.postMessage(JSON.stringify(request));
-      setTimeout(() => done({ settled, callbacksLeft: ("_" + ok) in window && ("_" + err) in window }), 1500);
+      // Replies come in posting order: once a later request is answered, the
+      // dropped one has been decided.
+      window.__HOST_INVOKE__("hostApi", { __hostModule: "Window",
+        message: { cmd: "manage", data: { label: "main", cmd: { type: "setFullscreen" } } } })
+        .catch(() => done({ settled, callbacksLeft: ("_" + ok) in window && ("_" + err) in window }));
       `,
       kind,
     );

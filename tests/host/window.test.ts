@@ -3,7 +3,7 @@ import { spawn } from "node:child_process";
 import { Driver } from "../support/webdriver";
 import { readFrameLayout, type FrameLayout, type Point } from "../support/window-frame";
 import { shippedBinary, startHost, testBinary, windowOf, type RunningHost } from "../support/kovaplan-process";
-import { SCREEN, sleep, startDesktop, waitFor, waitForPaint, X, type Desktop } from "../support/xvfb";
+import { SCREEN, startDesktop, waitFor, waitForPaint, X, type Desktop } from "../support/xvfb";
 
 // The shipped kovaplan under Xvfb with openbox, driven by real X input. The
 // title bar's parts are located once through WebDriver on the automation
@@ -40,7 +40,6 @@ async function launch(): Promise<{ host: RunningHost; id: string }> {
   running.push(host);
   const id = await windowOf(x, host.child.pid!);
   await waitForPaint(x, id);
-  await sleep(300);
   return { host, id };
 }
 
@@ -67,7 +66,7 @@ describe("the main window", () => {
     expect(hints).toContain("program specified minimum size: 400 by 500");
     expect(hints).not.toContain("maximum size");
     expect(await x.prop(id, "_NET_WM_ICON")).toContain("Icon (16 x 16)");
-    expect(await x.activeWindow()).toBe(id);
+    await waitFor("the window to take focus", async () => (await x.activeWindow()) === id);
     expect(await x.state(id)).not.toContain("_NET_WM_STATE_SKIP_TASKBAR");
     expect(await x.state(id)).not.toContain("_NET_WM_STATE_ABOVE");
   });
@@ -88,8 +87,7 @@ describe("the main window", () => {
     await x.click(...xy(await at(id, layout.minimize)));
     await waitFor("minimised", () => x.isMinimized(id));
     await x.activate(id);
-    await waitFor("shown again", async () => !(await x.isMinimized(id)));
-    await sleep(500);
+    await waitFor("shown again", async () => !(await x.isMinimized(id)) && (await x.activeWindow()) === id);
 
     await x.click(...xy(await at(id, layout.close)));
     const { code, signal } = await host.exited;
@@ -101,7 +99,6 @@ describe("the main window", () => {
   it("ends with status 0 when the window manager closes it", async () => {
     const { host, id } = await launch();
     await x.activate(id);
-    await sleep(300);
     // Through the X server (XTEST), so openbox's own key binding takes it.
     await x.tool("xdotool", ["key", "alt+F4"]);
     const { code, signal } = await host.exited;
@@ -114,29 +111,25 @@ describe("moving and resizing the frameless window", () => {
     const { id } = await launch();
     const before = await x.geometry(id);
     const from = await at(id, layout.bareDragPoint);
-    await x.drag(from, { x: from.x - 150, y: from.y + 90 });
-    const after = await waitFor("the window to move", async () => {
-      const g = await x.geometry(id);
-      return g.x !== before.x ? g : undefined;
-    });
-    expect(after.x).toBeCloseTo(before.x - 150, -1);
-    expect(after.y).toBeCloseTo(before.y + 90, -1);
+    await x.drag(from, { x: from.x - 150, y: from.y + 90 }, { until: placed(id, { x: before.x - 150, y: before.y + 90 }) });
+    const after = await x.geometry(id);
     expect({ width: after.width, height: after.height }).toEqual({ width: 800, height: 600 });
 
+    // A secondary drag, then a primary one: the window ends where the second alone takes it.
     const from2 = await at(id, layout.bareDragPoint);
-    await x.drag(from2, { x: from2.x + 120, y: from2.y + 40 }, 3);
+    await x.drag(from2, { x: from2.x + 120, y: from2.y + 40 }, { button: 3 });
     await x.tool("xdotool", ["key", "Escape"]); // closes a context menu if one opened
-    await sleep(500);
-    const still = await x.geometry(id);
-    expect({ x: still.x, y: still.y }).toEqual({ x: after.x, y: after.y });
+    const from3 = await at(id, layout.bareDragPoint);
+    await x.drag(from3, { x: from3.x + 30, y: from3.y + 20 }, { until: placed(id, { x: after.x + 30, y: after.y + 20 }) });
   });
 
   it("maximises on a double press of the bar and restores on the next", async () => {
     const { id } = await launch();
     await x.click(...xy(await at(id, layout.bareDragPoint)), 2);
     await waitFor("maximised", () => x.isMaximized(id));
-    await sleep(500);
-    await x.click(...xy(await at(id, layout.bareDragPoint)), 2);
+    // GTK counts a press at the same place within twice its double-click time
+    // of the last pair as a third click; elsewhere on the bar it starts a new pair.
+    await x.click(...xy(await at(id, layout.otherBarePoint)), 2);
     await waitFor("restored", async () => !(await x.isMaximized(id)));
     await waitFor("restored size", async () => (await x.geometry(id)).width === 800);
   });
@@ -148,46 +141,34 @@ describe("moving and resizing the frameless window", () => {
     const midX = g0.x + 400;
 
     // Right edge, 2 px inside the 5 px band: wider by the drag.
-    await x.drag({ x: g0.x + g0.width - 2, y: midY }, { x: g0.x + g0.width + 98, y: midY });
-    const g1 = await waitFor("wider", async () => {
-      const g = await x.geometry(id);
-      return g.width > 850 ? g : undefined;
-    });
-    expect(g1.width).toBeCloseTo(900, -1);
+    await x.drag({ x: g0.x + g0.width - 2, y: midY }, { x: g0.x + g0.width + 98, y: midY }, { until: sized(id, { width: 900 }) });
+    const g1 = await x.geometry(id);
     expect(g1.x).toBe(g0.x);
 
     // Bottom edge, last pixel row.
-    await x.drag({ x: midX, y: g1.y + g1.height - 1 }, { x: midX, y: g1.y + g1.height + 59 });
-    const g2 = await waitFor("taller", async () => {
-      const g = await x.geometry(id);
-      return g.height > 630 ? g : undefined;
-    });
-    expect(g2.height).toBeCloseTo(660, -1);
+    await x.drag({ x: midX, y: g1.y + g1.height - 1 }, { x: midX, y: g1.y + g1.height + 59 }, { until: sized(id, { height: 660 }) });
+    const g2 = await x.geometry(id);
 
-    // Just outside the band (6 px in): nothing resizes.
+    // Just outside the band (6 px in), then the top-left corner dragged far
+    // inwards: it stops at the minimum size with the right edge where it was
+    // before the first drag, so that drag resized nothing.
     await x.drag({ x: g2.x + g2.width - 7, y: g2.y + 300 }, { x: g2.x + g2.width + 60, y: g2.y + 300 });
-    await sleep(500);
-    const g3 = await x.geometry(id);
-    expect({ width: g3.width, height: g3.height }).toEqual({ width: g2.width, height: g2.height });
+    await x.drag({ x: g2.x + 1, y: g2.y + 1 }, { x: g2.x + 700, y: g2.y + 500 }, { until: sized(id, { width: 400, height: 500 }, 0) });
+    const g4 = await x.geometry(id);
+    expect(g4.x + g4.width).toBe(g2.x + g2.width);
+    expect(g4.y + g4.height).toBe(g2.y + g2.height);
 
-    // Top-left corner dragged far inwards stops at the minimum size.
-    await x.drag({ x: g3.x + 1, y: g3.y + 1 }, { x: g3.x + 700, y: g3.y + 500 });
-    const g4 = await waitFor("shrunk", async () => {
-      const g = await x.geometry(id);
-      return g.width < g3.width ? g : undefined;
-    });
-    expect(g4.width).toBe(400);
-    expect(g4.height).toBe(500);
-    expect(g4.x + g4.width).toBe(g3.x + g3.width); // the right edge stayed put
-
-    // Maximised: the edge band does nothing.
+    // Maximised, the edge band does nothing: restored, the window has its
+    // size from before.
     await x.click(...xy(await at(id, rightAligned(layout.maximize, g4.width))));
     await waitFor("maximised", () => x.isMaximized(id));
-    await sleep(500);
     await x.drag({ x: SCREEN.width - 2, y: 500 }, { x: SCREEN.width - 200, y: 500 });
-    await sleep(500);
-    expect(await x.isMaximized(id)).toBe(true);
-    expect((await x.geometry(id)).width).toBe(SCREEN.width);
+    await x.click(...xy(await at(id, rightAligned(layout.maximize, SCREEN.width))));
+    await waitFor("restored", async () => !(await x.isMaximized(id)));
+    await waitFor("the size from before", async () => {
+      const g = await x.geometry(id);
+      return g.width === g4.width && g.height === g4.height;
+    });
   });
 });
 
@@ -204,9 +185,13 @@ describe("processes", () => {
     await x.tool("xdotool", ["windowmove", idB, String(SCREEN.width - 800), String(SCREEN.height - 600)]);
     await waitForPaint(x, idA, 120_000);
     await waitForPaint(x, idB, 120_000);
-    await sleep(1000);
-    expect(a.child.exitCode).toBeNull();
-    expect(b.child.exitCode).toBeNull();
+    // Each answers its own close and leaves the other running.
+    for (const [host, id, other] of [[a, idA, b], [b, idB, undefined]] as const) {
+      await x.activate(id);
+      await x.tool("xdotool", ["key", "alt+F4"]);
+      expect(await host.exited).toEqual({ code: 0, signal: null });
+      if (other) expect(other.child.exitCode).toBeNull();
+    }
   });
 
   it.each([
@@ -225,6 +210,22 @@ describe("processes", () => {
     expect(stderr).toMatch(/^error while running application: \S.*$/m);
   });
 });
+
+// A probe that the window's top-left corner is (within a few pixels) at a point.
+function placed(id: string, p: Point): () => Promise<boolean> {
+  return async () => {
+    const g = await x.geometry(id);
+    return Math.abs(g.x - p.x) <= 4 && Math.abs(g.y - p.y) <= 4;
+  };
+}
+
+// A probe that the window has (within `slack` pixels) the given width and/or height.
+function sized(id: string, size: { width?: number; height?: number }, slack = 4): () => Promise<boolean> {
+  return async () => {
+    const g = await x.geometry(id);
+    return (size.width === undefined || Math.abs(g.width - size.width) <= slack) && (size.height === undefined || Math.abs(g.height - size.height) <= slack);
+  };
+}
 
 function xy(p: Point): [number, number] {
   return [p.x, p.y];

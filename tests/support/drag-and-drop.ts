@@ -1,7 +1,7 @@
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import path from "node:path";
 import { repoRoot } from "./paths";
-import { sleep, stopProcess, waitFor, type X } from "./xvfb";
+import { stopProcess, waitFor, type X } from "./xvfb";
 
 // Drops an address onto a point of the screen the way a person does: a real
 // XDND source window (tests/support/drag-source.py, GTK through python3-gi)
@@ -37,24 +37,31 @@ export async function dropAddress(x: X, env: NodeJS.ProcessEnv, uri: string, to:
     const g = await x.geometry(id);
     const from = { x: g.x + g.width / 2, y: g.y + g.height / 2 };
 
-    // Press, pass GTK's drag threshold, travel in steps (XDND follows motion
-    // events) and release over the target.
+    // Press and pass GTK's drag threshold until the drag has begun, travel in
+    // steps (XDND follows motion events) and release only once the target has
+    // answered that it takes the drop: each step waits for a signal, so a busy
+    // machine makes the drag slower, never a click.
     await x.move(from.x, from.y);
     await x.down(1);
-    for (let i = 1; i <= 4; i++) {
-      await x.move(from.x + i * 8, from.y + i * 8);
-      await sleep(50);
-    }
-    const start = { x: from.x + 32, y: from.y + 32 };
+    let nudge = 0;
+    let round = 0;
+    await waitFor("the drag to begin", async () => {
+      nudge = Math.min(nudge + 8, 40);
+      await x.move(from.x + nudge + (round++ % 2), from.y + nudge);
+      return output.includes("begin");
+    });
+    const start = { x: from.x + nudge, y: from.y + nudge };
     const steps = 12;
     for (let i = 1; i <= steps; i++) {
       await x.move(start.x + ((to.x - start.x) * i) / steps, start.y + ((to.y - start.y) * i) / steps);
-      await sleep(50);
     }
-    await x.move(to.x + 1, to.y + 1);
-    await sleep(200);
+    await waitFor("the target to accept the drop", async () => {
+      await x.move(to.x + (round++ % 2), to.y);
+      return output.includes("accepted");
+    });
     await x.up(1);
   } catch (error) {
+    await x.up(1).catch(() => undefined);
     await stop();
     throw error;
   }

@@ -3,7 +3,9 @@
 
 Shows a small window at the top-left corner of the screen that offers one
 address as text/uri-list (and as text) to whatever it is dragged onto, the way
-a file manager or a browser's address bar does. Prints "ready" once shown and
+a file manager or a browser's address bar does. Prints "ready" once shown,
+"begin" when a drag starts (GTK holds the pointer from then on), "accepted"
+when the window under the pointer says it will take the drop, and
 "delivered <target>" each time a drop target takes the data.
 """
 import sys
@@ -39,6 +41,15 @@ def main() -> None:
             data.set_text(uri, -1)
         print("delivered", data.get_target().name(), flush=True)
 
+    def accepted(_context, action):
+        if action:
+            print("accepted", flush=True)
+
+    def begin(_widget, context):
+        print("begin", flush=True)
+        context.connect("action-changed", accepted)
+
+    source.connect("drag-begin", begin)
     source.connect("drag-data-get", give)
     window.connect("destroy", Gtk.main_quit)
     window.connect("map-event", lambda *_: print("ready", flush=True))

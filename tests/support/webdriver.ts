@@ -1,6 +1,7 @@
 import { spawn, type ChildProcess } from "node:child_process";
+import fs from "node:fs";
 import net from "node:net";
-import { sleep, stopProcess, waitFor } from "./xvfb";
+import { stopProcess, waitFor } from "./xvfb";
 
 // A small W3C WebDriver client for WebKitWebDriver (package webkit2gtk-driver),
 // which starts the automation build of kovaplan and drives its real window.
@@ -61,7 +62,21 @@ export class Driver {
       },
     };
     const value = await request<{ sessionId: string }>(`${this.url}/session`, "POST", body);
-    return new Session(`${this.url}/session/${value.sessionId}`);
+    return new Session(`${this.url}/session/${value.sessionId}`, () => this.programsEnded());
+  }
+
+  // The driver starts the program as its child; after a session ends, the
+  // next one must not meet the old window.
+  private async programsEnded(): Promise<void> {
+    const pid = this.process.pid;
+    if (pid === undefined || this.process.exitCode !== null) return;
+    await waitFor("the driven program to end", async () => {
+      try {
+        return fs.readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim() === "";
+      } catch {
+        return true; // the driver itself has gone
+      }
+    });
   }
 
   async stop(): Promise<void> {
@@ -128,7 +143,10 @@ export class Element {
 }
 
 export class Session {
-  constructor(readonly base: string) {}
+  constructor(
+    readonly base: string,
+    private readonly ended: () => Promise<void> = async () => undefined,
+  ) {}
 
   call<T = void>(method: string, path: string, body?: unknown, timeoutMs?: number): Promise<T> {
     return request<T>(`${this.base}${path}`, method, body, timeoutMs);
@@ -192,6 +210,6 @@ export class Session {
 
   async close(): Promise<void> {
     await this.call("DELETE", "", undefined, 30_000).catch(() => undefined);
-    await sleep(200);
+    await this.ended();
   }
 }

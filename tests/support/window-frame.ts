@@ -13,6 +13,7 @@ export interface FrameLayout {
   maximize: Point;
   close: Point;
   bareDragPoint: Point; // a point whose topmost element is the drag region itself
+  otherBarePoint: Point; // another such point, beyond GTK's 5 px double-click distance from the first
   dragRegion: { top: number; bottom: number };
 }
 
@@ -36,8 +37,14 @@ export async function readFrameLayout(session: Session): Promise<FrameLayout> {
         if (hit && hit.hasAttribute('data-drag-region')) bare = { x, y };
       }
       if (!bare) return null;
+      let other = null;
+      for (let x = bare.x + 12; x < r.right - 10 && !other; x += 7) {
+        const hit = document.elementFromPoint(x, y);
+        if (hit && hit.hasAttribute('data-drag-region')) other = { x, y };
+      }
+      if (!other) return null;
       return { minimize: centre(button('Minimize')), maximize: centre(button('Maximize')), close: centre(button('Close')),
-               bareDragPoint: bare, dragRegion: { top: r.top, bottom: r.bottom } };
+               bareDragPoint: bare, otherBarePoint: other, dragRegion: { top: r.top, bottom: r.bottom } };
     `),
   );
 }

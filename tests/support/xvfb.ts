@@ -85,6 +85,11 @@ export async function startDesktop(): Promise<Desktop> {
   };
 }
 
+export interface Point {
+  x: number;
+  y: number;
+}
+
 export function sleep(ms: number): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
@@ -179,8 +184,15 @@ export class X {
     return (await this.tool("xdotool", ["getactivewindow"])).trim();
   }
 
+  // Where the last move put the pointer: under a window manager's grab,
+  // `mousemove --sync` to where the pointer already is waits its full 15 s.
+  private pointer?: Point;
+
   async move(x: number, y: number): Promise<void> {
-    await this.tool("xdotool", ["mousemove", "--sync", String(Math.round(x)), String(Math.round(y))]);
+    const to = { x: Math.round(x), y: Math.round(y) };
+    if (this.pointer && this.pointer.x === to.x && this.pointer.y === to.y) return;
+    await this.tool("xdotool", ["mousemove", "--sync", String(to.x), String(to.y)]);
+    this.pointer = to;
   }
 
   async down(button = 1): Promise<void> {
@@ -191,26 +203,39 @@ export class X {
     await this.tool("xdotool", ["mouseup", String(button)]);
   }
 
-  // A press, a movement in steps (window managers follow motion events) and
-  // a release, like a person dragging.
-  async drag(from: { x: number; y: number }, to: { x: number; y: number }, button = 1): Promise<void> {
+  // A press, a movement in steps and a release, like a person dragging. With
+  // `until` the button stays down until the probe holds, the pointer nudged a
+  // pixel each round: the window manager starts a move or resize only when the
+  // client asks, and on a busy machine that can come after the motion, so it
+  // must still see some. Without `until` (drags that must do nothing) the
+  // caller proves that with a later action whose outcome would differ.
+  async drag(from: Point, to: Point, options: { button?: number; until?: () => Promise<boolean> } = {}): Promise<void> {
+    const button = options.button ?? 1;
     await this.move(from.x, from.y);
-    await sleep(150);
     await this.down(button);
-    await sleep(400);
     const steps = 10;
     for (let i = 1; i <= steps; i++) {
       await this.move(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
-      await sleep(40);
     }
-    await sleep(300);
+    if (options.until) {
+      let round = 0;
+      const until = options.until;
+      try {
+        await waitFor("the drag to take effect", async () => {
+          await this.move(to.x + (++round % 2), to.y);
+          return until();
+        });
+      } finally {
+        await this.move(to.x, to.y);
+        await this.up(button);
+      }
+      return;
+    }
     await this.up(button);
-    await sleep(300);
   }
 
   async click(x: number, y: number, repeat = 1): Promise<void> {
     await this.move(x, y);
-    await sleep(100);
     await this.tool("xdotool", ["click", "--repeat", String(repeat), "--delay", "80", "1"]);
   }
 

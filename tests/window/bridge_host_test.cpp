@@ -20,6 +20,7 @@ class FakeEngine final : public Engine {
  public:
   std::vector<std::string> calls;
   ScreenPoint pointer{400, 300};
+  std::optional<ScreenPoint> press;  // none seen: where the pointer is
   ScreenRect rect{0, 0, 800, 600};
   bool maximized = false;
   bool button_down = true;
@@ -54,6 +55,7 @@ class FakeEngine final : public Engine {
     calls.push_back("cursor " + (edge ? std::string(edge_name(*edge)) : std::string("none")));
   }
   ScreenPoint do_pointer_position() const override { return pointer; }
+  ScreenPoint do_press_position() const override { return press.value_or(pointer); }
   ScreenRect do_window_rect() const override { return rect; }
   double do_dpi() const override { return 96.0; }
   void do_eval_script(const std::string& script) override { calls.push_back("eval " + script); }
@@ -194,6 +196,26 @@ TEST(BridgeHost, EdgeNoticesResizeOnlyAResizableWindow) {
   f.bridge.on_message("__WEBVIEW_LEFT_MOUSE_DOWN__", MessageSource::kAnyFrame);
   f.bridge.on_message("__WEBVIEW_MOUSE_MOVE__", MessageSource::kAnyFrame);
   EXPECT_TRUE(f.engine.calls.empty());
+}
+
+// On a busy machine the pointer has moved on by the time the page's message
+// is read; the press decides.
+TEST(BridgeHost, PressesAreJudgedWhereTheyHappened) {
+  {
+    Fixture f;
+    f.engine.press = ScreenPoint{799, 300};  // right band
+    f.engine.pointer = {900, 300};           // already outside the window
+    f.bridge.on_message("__WEBVIEW_LEFT_MOUSE_DOWN__", MessageSource::kAnyFrame);
+    ASSERT_FALSE(f.engine.calls.empty());
+    EXPECT_EQ(f.engine.calls.back(), "resize right");
+  }
+  Fixture f;
+  f.engine.press = ScreenPoint{400, 10};  // bare title bar
+  f.engine.pointer = {2, 300};            // now in the left band
+  f.bridge.on_message(request("startDragging"), MessageSource::kTopPageBridge);
+  f.engine.run_dispatched(1);
+  ASSERT_FALSE(f.engine.calls.empty());
+  EXPECT_EQ(f.engine.calls[0], "drag");
 }
 
 }  // namespace

@@ -37,17 +37,19 @@ std::string BridgeHost::sender_page() const {
 
 void BridgeHost::on_edge_notice(EdgeNotice notice) {
   if (!context_.main_window().resizable) return;
-  const auto edge = hit_test(engine_.pointer_position(), engine_.window_rect(), engine_.dpi(), engine_.is_maximized());
+  const bool press = notice == EdgeNotice::kLeftMouseDown;
+  const auto edge = hit_test(press ? engine_.press_position() : engine_.pointer_position(), engine_.window_rect(),
+                             engine_.dpi(), engine_.is_maximized());
   if (edge || resize_cursor_shown_) {
     engine_.show_resize_cursor(edge);
     resize_cursor_shown_ = edge.has_value();
   }
-  if (edge && notice == EdgeNotice::kLeftMouseDown) engine_.start_resize(*edge);
+  if (edge && press) engine_.start_resize(*edge);
 }
 
-bool BridgeHost::pointer_in_edge_band() const {
+bool BridgeHost::press_in_edge_band() const {
   return context_.main_window().resizable &&
-         hit_test(engine_.pointer_position(), engine_.window_rect(), engine_.dpi(), engine_.is_maximized()).has_value();
+         hit_test(engine_.press_position(), engine_.window_rect(), engine_.dpi(), engine_.is_maximized()).has_value();
 }
 
 void BridgeHost::on_request(BridgeRequest request) {
@@ -98,7 +100,7 @@ void BridgeHost::carry_out(const WindowCommand& command) {
       break;
     case WindowOperation::kStartDragging:
       // A press inside the edge band has already started a resize.
-      if (!pointer_in_edge_band()) engine_.start_dragging();
+      if (!press_in_edge_band()) engine_.start_dragging();
       break;
   }
 }

@@ -28,7 +28,7 @@ class BridgeHost {
   void on_edge_notice(EdgeNotice notice);
   void on_request(BridgeRequest request);
   void carry_out(const WindowCommand& command);
-  bool pointer_in_edge_band() const;
+  bool press_in_edge_band() const;
   std::string sender_page() const;
 
   const AppContext& context_;

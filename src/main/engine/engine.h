@@ -35,6 +35,9 @@ class Engine {
   void start_resize(ResizeEdge edge) { do_start_resize(edge); }
   void show_resize_cursor(std::optional<ResizeEdge> edge) { do_show_resize_cursor(edge); }
   ScreenPoint pointer_position() const { return do_pointer_position(); }
+  // Where the primary button last went down: a press is judged where it
+  // happened, not where the pointer is by the time its message is read.
+  ScreenPoint press_position() const { return do_press_position(); }
   ScreenRect window_rect() const { return do_window_rect(); }
   double dpi() const { return do_dpi(); }
   void eval_script(const std::string& script) { do_eval_script(script); }
@@ -58,6 +61,7 @@ class Engine {
   virtual void do_start_resize(ResizeEdge edge) = 0;
   virtual void do_show_resize_cursor(std::optional<ResizeEdge> edge) = 0;
   virtual ScreenPoint do_pointer_position() const = 0;
+  virtual ScreenPoint do_press_position() const = 0;
   virtual ScreenRect do_window_rect() const = 0;
   virtual double do_dpi() const = 0;
   virtual void do_eval_script(const std::string& script) = 0;

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kDestinationKey = "kovaplan-destination";
 constexpr const char* kBundleKey = "kovaplan-from-bundle";
 constexpr const char* kHandledKey = "kovaplan-handled";
+constexpr const char* kFailedKey = "kovaplan-failed";
 
 const char* request_uri(WebKitDownload* download) {
   WebKitURIRequest* request = webkit_download_get_request(download);
@@ -102,7 +103,10 @@ void DownloadFolder::save_from_bundle(WebKitDownload* download, const std::strin
   const std::string name = suggested.empty() ? name_from_uri(uri) : suggested;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string path = reserve(name);
-    if (write_new_file(path, *body)) return;
+    if (write_new_file(path, *body)) {
+      std::cerr << "download saved: " << path << std::endl;
+      return;
+    }
     if (errno != EEXIST) {
       std::cerr << "download failed: cannot write " << path << ": " << g_strerror(errno) << std::endl;
       return;
@@ -144,7 +148,15 @@ void DownloadFolder::release(WebKitDownload* download) {
 }
 
 void DownloadFolder::on_done(WebKitDownload* download, gpointer self_ptr) {
-  static_cast<DownloadFolder*>(self_ptr)->release(download);
+  guarded("download", [&] {
+    // "finished" also follows a failure; only a file that is whole is reported.
+    if (!g_object_get_data(G_OBJECT(download), kFailedKey)) {
+      if (const auto* path = static_cast<const char*>(g_object_get_data(G_OBJECT(download), kDestinationKey))) {
+        std::cerr << "download saved: " << path << std::endl;
+      }
+    }
+    static_cast<DownloadFolder*>(self_ptr)->release(download);
+  });
 }
 
 void DownloadFolder::on_failed(WebKitDownload* download, GError* error, gpointer self_ptr) {
@@ -153,6 +165,7 @@ void DownloadFolder::on_failed(WebKitDownload* download, GError* error, gpointer
 
 void DownloadFolder::failed(WebKitDownload* download, GError* error, gpointer self_ptr) {
   auto* self = static_cast<DownloadFolder*>(self_ptr);
+  g_object_set_data(G_OBJECT(download), kFailedKey, GINT_TO_POINTER(1));
   if (g_object_get_data(G_OBJECT(download), kBundleKey)) {
     // WebKit gave up on the bundle address before asking for a name.
     self->save_from_bundle(download, "");

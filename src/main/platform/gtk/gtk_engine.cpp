@@ -42,6 +42,13 @@ std::string create_profile_folder(const AppContext& context) {
   return folder.string();
 }
 
+// A press of the primary button on the web view, in root coordinates.
+struct Press {
+  double x_root = 0;
+  double y_root = 0;
+  guint32 time = GDK_CURRENT_TIME;
+};
+
 class GtkEngine final : public Engine {
  public:
   GtkEngine(const AppContext& context, const std::string& run_key, const StartOptions& options)
@@ -106,6 +113,9 @@ class GtkEngine final : public Engine {
                      }),
                      this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&GtkEngine::on_web_process_terminated), this);
+    // Runs before the web view's own handler, so the press is known before
+    // the page can ask for a move or a resize because of it.
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(&GtkEngine::on_button_press), this);
     gtk_container_add(GTK_CONTAINER(window_), view_);
 
     const std::string start = std::string(context_.bundle_origin) + "/";
@@ -137,6 +147,13 @@ class GtkEngine final : public Engine {
               << (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or terminated")
               << "); reloading the interface" << std::endl;
     webkit_web_view_reload(view);
+  }
+
+  static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self_ptr) {
+    if (event->button == GDK_BUTTON_PRIMARY) {
+      static_cast<GtkEngine*>(self_ptr)->press_ = Press{event->x_root, event->y_root, event->time};
+    }
+    return FALSE;
   }
 
   static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self_ptr) {
@@ -181,21 +198,36 @@ class GtkEngine final : public Engine {
 
   // Both drags need the press still held: a move started after the release
   // would make the window follow the pointer until the next click.
+  // Both start from the press, so what the pointer travelled before the
+  // page's request was read still counts.
   void do_start_dragging() override {
     if (!window_ || !primary_button_down()) return;
-    int x = 0, y = 0;
-    gdk_device_get_position(pointer(), nullptr, &x, &y);
-    gtk_window_begin_move_drag(GTK_WINDOW(window_), 1, x, y, GDK_CURRENT_TIME);
+    const Press p = last_press();
+    gtk_window_begin_move_drag(GTK_WINDOW(window_), GDK_BUTTON_PRIMARY, static_cast<int>(p.x_root),
+                               static_cast<int>(p.y_root), p.time);
   }
 
   void do_start_resize(ResizeEdge edge) override {
     if (!window_ || !primary_button_down()) return;
-    int x = 0, y = 0;
-    gdk_device_get_position(pointer(), nullptr, &x, &y);
+    const Press p = last_press();
     // The web view holds the implicit grab of the press; the window manager
     // can only take over once it is released.
     gdk_seat_ungrab(gdk_display_get_default_seat(gdk_display_get_default()));
-    gtk_window_begin_resize_drag(GTK_WINDOW(window_), to_gdk_edge(edge), 1, x, y, GDK_CURRENT_TIME);
+    gtk_window_begin_resize_drag(GTK_WINDOW(window_), to_gdk_edge(edge), GDK_BUTTON_PRIMARY, static_cast<int>(p.x_root),
+                                 static_cast<int>(p.y_root), p.time);
+  }
+
+  // Presses a driver synthesises may bypass the widget; the pointer stands in.
+  Press last_press() const {
+    if (press_) return *press_;
+    int x = 0, y = 0;
+    if (GdkDevice* device = pointer()) gdk_device_get_position(device, nullptr, &x, &y);
+    return Press{static_cast<double>(x), static_cast<double>(y), GDK_CURRENT_TIME};
+  }
+
+  ScreenPoint do_press_position() const override {
+    const Press p = last_press();
+    return {static_cast<int>(p.x_root) * scale(), static_cast<int>(p.y_root) * scale()};
   }
 
   void do_show_resize_cursor(std::optional<ResizeEdge> edge) override { cursor_.show(view_, edge); }
@@ -261,6 +293,7 @@ class GtkEngine final : public Engine {
   const StartOptions options_;
   GtkWidget* window_ = nullptr;
   GtkWidget* view_ = nullptr;
+  std::optional<Press> press_;
   GObjectPtr<WebKitWebContext> web_context_;
   ResizeCursor cursor_;
   MessageHandler message_handler_;
