@@ -248,6 +248,40 @@ describe("About and the report tool", () => {
     expect(apk.equals(expected)).toBe(true);
   });
 
+  it("names a saved bundle file as its link asks, through the safe-name rules, and only for links followed", async () => {
+    await go("/info");
+    const saved = async (linkId: string) => {
+      const before = driver.log().length;
+      await (await session.find(`#${linkId}`)).click();
+      const line = await waitFor("the saved line", async () => /download saved: (.*)\n/.exec(driver.log().slice(before)));
+      return line[1];
+    };
+    await session.execute(`
+      const add = (id, attrs) => {
+        const a = document.createElement("a");
+        a.id = id;
+        a.textContent = id;
+        a.href = "/app/gh.apk";
+        for (const [k, v] of Object.entries(attrs)) a.setAttribute(k, v);
+        a.style.cssText = "display:block;position:relative;z-index:1000;font-size:24px";
+        document.querySelector("main, body").prepend(a);
+        return a;
+      };
+      add("named", { download: "Kovaplan: Android/phone.apk" });
+      add("cancelled", { download: "cancelled.apk" }).addEventListener("click", (e) => e.preventDefault());
+      add("unnamed", { download: "" });
+    `);
+    const named = await saved("named");
+    expect(named).toBe(path.join(desktop.downloads, "Kovaplan_ Android_phone.apk"));
+    expect(fs.readFileSync(named).equals(fs.readFileSync(path.join(distDir, "app/gh.apk")))).toBe(true);
+
+    // A cancelled click starts no download and leaves no name for the next one.
+    await (await session.find("#cancelled")).click();
+    const unnamed = await saved("unnamed");
+    expect(path.dirname(unnamed)).toBe(desktop.downloads);
+    expect(path.basename(unnamed)).toMatch(/^gh( \(\d+\))?\.apk$/);
+  });
+
   it("gives the embedded report tool no __HOST_IPC__", async () => {
     const tool: ReportToolServer = await startReportTool({ port: ports.reportTool });
     try {
@@ -311,16 +345,22 @@ describe("links, drops and reloads", () => {
     expect(await x.windowsNamedAny(WINDOW_TITLE)).toHaveLength(1);
   }
 
-  it("never shows a local file dropped onto the window", async () => {
+  it("takes a local file dropped onto the window and tells the page, never showing the file", async () => {
     await go("/");
-    const file = path.join(desktop.home, "dropped-note.txt");
+    const file = path.join(desktop.home, "dropped note ไทย.txt");
     fs.writeFileSync(file, "a note that must not replace the interface\n");
-    const uri = `file://${file}`;
-    const before = driver.log().length;
+    const uri = `file://${encodeURI(file)}`;
+    await session.execute(`
+      window.__drops = [];
+      window.addEventListener("kovaplan-file-drop", (e) => window.__drops.push(e.detail.paths));`);
     const drop = await dropAddress(x, desktop.env, uri, await windowCentre());
     try {
       await drop.delivered;
-      await waitFor("the refusal line", async () => driver.log().slice(before).includes(`navigation: refused to leave the interface for ${uri}`));
+      const drops = await waitFor("the page's drop event", async () => {
+        const seen = await session.execute<string[][]>("return window.__drops");
+        return seen.length > 0 ? seen : undefined;
+      });
+      expect(drops).toEqual([[file]]);
       await interfaceStays();
     } finally {
       await drop.stop();

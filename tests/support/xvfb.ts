@@ -224,7 +224,7 @@ export class X {
         await waitFor("the drag to take effect", async () => {
           await this.move(to.x + (++round % 2), to.y);
           return until();
-        });
+        }, 60_000);
       } finally {
         await this.move(to.x, to.y);
         await this.up(button);

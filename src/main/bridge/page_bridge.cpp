@@ -162,6 +162,25 @@ constexpr std::string_view kRelayTemplate = R"JS((function () {
 })();
 )JS";
 
+// Placeholder: @CHANNEL@. Bubbling at the window, it sees the click after the
+// page's own handlers, so a click the page cancelled names nothing.
+constexpr std::string_view kDownloadNameTemplate = R"JS((function () {
+  "use strict";
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var channel = handlers && handlers[@CHANNEL@];
+  if (!channel) return;
+  window.addEventListener("click", function (event) {
+    if (event.defaultPrevented) return;
+    var node = event.target;
+    while (node && !(node instanceof HTMLAnchorElement)) node = node.parentNode;
+    if (!node || !node.hasAttribute("download")) return;
+    var name = node.getAttribute("download");
+    if (!name || node.protocol !== location.protocol || node.host !== location.host) return;
+    channel.postMessage({ href: node.href, name: name });
+  }, false);
+})();
+)JS";
+
 constexpr std::string_view kEdgeTemplate = R"JS((function () {
   "use strict";
   var handlers = window.webkit && window.webkit.messageHandlers;
@@ -204,6 +223,12 @@ std::string bridge_relay_script() {
   std::string script(kRelayTemplate);
   replace_all(script, "@RELAY_EVENT@", js_string(kRelayEvent));
   replace_all(script, "@CHANNEL@", js_string(kBridgeChannel));
+  return script;
+}
+
+std::string download_name_script() {
+  std::string script(kDownloadNameTemplate);
+  replace_all(script, "@CHANNEL@", js_string(kDownloadNameChannel));
   return script;
 }
 

@@ -15,6 +15,9 @@ inline constexpr std::string_view kMessageChannel = "ipc";
 inline constexpr std::string_view kBridgeChannel = "kovaplanBridge";
 // The isolated script world of the relay, injected into the top frame only.
 inline constexpr std::string_view kBridgeWorld = "kovaplan-bridge";
+// Where the top bundle page's script world reports the name a followed
+// download link asks for; registered in kBridgeWorld only.
+inline constexpr std::string_view kDownloadNameChannel = "kovaplanDownloadName";
 // The event by which the page's bridge hands a text to the relay.
 inline constexpr std::string_view kRelayEvent = "kovaplan-bridge-message";
 
@@ -27,6 +30,11 @@ std::string page_bridge_script(std::string_view run_key, const AppContext& conte
 // Runs in kBridgeWorld of the top frame: passes each text the page's bridge
 // hands over to kBridgeChannel, unseen by the page's own listeners.
 std::string bridge_relay_script();
+
+// Runs in kBridgeWorld of the top frame: reports { href, name } for each
+// followed link to this page's own origin that carries a download name, since
+// WebKit loses that name for addresses only this process can serve.
+std::string download_name_script();
 
 // The two edge-resize listeners; they must run before the bridge script so a
 // press on a drag region still reports itself first.

@@ -19,6 +19,7 @@ constexpr const char* kDestinationKey = "kovaplan-destination";
 constexpr const char* kBundleKey = "kovaplan-from-bundle";
 constexpr const char* kHandledKey = "kovaplan-handled";
 constexpr const char* kFailedKey = "kovaplan-failed";
+constexpr std::size_t kNameHints = 8;
 
 const char* request_uri(WebKitDownload* download) {
   WebKitURIRequest* request = webkit_download_get_request(download);
@@ -71,6 +72,23 @@ std::string downloads_directory() {
   return folder;
 }
 
+void DownloadFolder::name_hint(const std::string& href, const std::string& name) {
+  if (!g_str_has_prefix(href.c_str(), (bundle_origin_ + "/").c_str())) return;
+  name_hints_.emplace_back(href, name);
+  if (name_hints_.size() > kNameHints) name_hints_.pop_front();
+}
+
+std::string DownloadFolder::take_name_hint(const std::string& uri) {
+  for (auto it = name_hints_.rbegin(); it != name_hints_.rend(); ++it) {
+    if (it->first == uri) {
+      std::string name = std::move(it->second);
+      name_hints_.erase(std::next(it).base());
+      return name;
+    }
+  }
+  return {};
+}
+
 void DownloadFolder::track(WebKitDownload* download) {
   const char* uri = request_uri(download);
   if (uri && g_str_has_prefix(uri, (bundle_origin_ + "/").c_str())) {
@@ -100,7 +118,9 @@ void DownloadFolder::save_from_bundle(WebKitDownload* download, const std::strin
     return;
   }
   const std::string* body = &response->body;
-  const std::string name = suggested.empty() ? name_from_uri(uri) : suggested;
+  std::string name = take_name_hint(uri ? uri : "");
+  if (name.empty()) name = suggested;
+  if (name.empty()) name = name_from_uri(uri);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string path = reserve(name);
     if (write_new_file(path, *body)) {

@@ -3,10 +3,12 @@
 
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "bundle/asset_request.h"
 
@@ -20,6 +22,9 @@ class DownloadFolder {
   explicit DownloadFolder(std::string bundle_origin, Serve serve)
       : bundle_origin_(std::move(bundle_origin)), serve_(std::move(serve)) {}
   void track(WebKitDownload* download);
+  // The name the page's link asked for a bundle address, used (through the
+  // same safe-name rules) when that address is next saved.
+  void name_hint(const std::string& href, const std::string& name);
 
  private:
   static gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer self);
@@ -30,12 +35,15 @@ class DownloadFolder {
   void release(WebKitDownload* download);
   std::string reserve(const std::string& suggested);
   void save_from_bundle(WebKitDownload* download, const std::string& suggested);
+  std::string take_name_hint(const std::string& uri);
 
   std::string bundle_origin_;
   Serve serve_;
 
   // Destinations of downloads still running: taken although not on disk yet.
   std::set<std::string> in_progress_;
+  // Newest last; a few at most, since each is used by the download its click starts.
+  std::deque<std::pair<std::string, std::string>> name_hints_;
 };
 
 // G_USER_DIRECTORY_DOWNLOAD, or ~/Downloads when none is set; created if missing.

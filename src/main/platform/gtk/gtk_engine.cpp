@@ -17,6 +17,7 @@
 #include "platform/gtk/callback_guard.h"
 #include "platform/gtk/downloads.h"
 #include "platform/gtk/engine_tuning.h"
+#include "platform/gtk/file_drop.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/main_window.h"
 #include "platform/gtk/navigation_policy.h"
@@ -54,9 +55,10 @@ class GtkEngine final : public Engine {
   GtkEngine(const AppContext& context, const std::string& run_key, const StartOptions& options)
       : context_(context),
         options_(options),
-        page_text_([this](std::string_view text, MessageSource source) {
-          if (message_handler_) message_handler_(text, source);
-        }),
+        page_handlers_{[this](std::string_view text, MessageSource source) {
+                         if (message_handler_) message_handler_(text, source);
+                       },
+                       [this](const std::string& href, const std::string& name) { downloads_.name_hint(href, name); }},
         downloads_(std::string(context.bundle_origin), [&context](const std::string& url) {
           std::ostringstream page_load_line;  // meant for page loads, not downloads
           return context.serve_asset(url, page_load_line);
@@ -94,7 +96,7 @@ class GtkEngine final : public Engine {
     g_signal_connect(ctx, "download-started", G_CALLBACK(&GtkEngine::on_download_started), this);
     if (options_.automation) allow_automation(ctx, context_, &view_);
 
-    GObjectPtr<WebKitUserContentManager> content(create_page_channels(context_, run_key, &page_text_));
+    GObjectPtr<WebKitUserContentManager> content(create_page_channels(context_, run_key, &page_handlers_));
     GObjectPtr<WebKitSettings> settings(webkit_settings_new());
     configure_settings(settings.get());
 
@@ -107,6 +109,11 @@ class GtkEngine final : public Engine {
       webkit_web_view_set_background_color(WEBKIT_WEB_VIEW(view_), &clear);
     }
     install_navigation_policy(WEBKIT_WEB_VIEW(view_), std::string(context_.bundle_origin));
+    if (context_.main_window().file_drop_enabled) {
+      install_file_drop(view_, [this](const std::vector<std::string>& paths) {
+        do_eval_script(file_drop_event_script(paths));
+      });
+    }
     // The page (or an automation session ending) asks to close the view.
     g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
                        guarded("close", [&] { static_cast<GtkEngine*>(self)->do_close(); });
@@ -297,7 +304,7 @@ class GtkEngine final : public Engine {
   GObjectPtr<WebKitWebContext> web_context_;
   ResizeCursor cursor_;
   MessageHandler message_handler_;
-  const PageTextHandler page_text_;
+  const PageHandlers page_handlers_;
   DownloadFolder downloads_;
   std::mutex dispatch_mutex_;
   std::deque<std::function<void()>> dispatched_;

@@ -1,9 +1,12 @@
 #include "platform/gtk/page_channels.h"
 
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "bridge/page_bridge.h"
 #include "platform/gtk/callback_guard.h"
+#include "platform/gtk/gobject_ptr.h"
 
 namespace kovaplan {
 namespace {
@@ -29,22 +32,41 @@ void deliver(WebKitJavascriptResult* result, const PageTextHandler& handler, Mes
   handler(text ? text : "", source);
 }
 
-void on_any_frame(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer handler) {
+void on_any_frame(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer handlers) {
   guarded("page message", [&] {
-    deliver(result, *static_cast<const PageTextHandler*>(handler), MessageSource::kAnyFrame);
+    deliver(result, static_cast<const PageHandlers*>(handlers)->text, MessageSource::kAnyFrame);
   });
 }
 
-void on_bridge(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer handler) {
+void on_bridge(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer handlers) {
   guarded("bridge message", [&] {
-    deliver(result, *static_cast<const PageTextHandler*>(handler), MessageSource::kTopPageBridge);
+    deliver(result, static_cast<const PageHandlers*>(handlers)->text, MessageSource::kTopPageBridge);
+  });
+}
+
+// A string property of at most `limit` bytes, or nothing.
+std::optional<std::string> short_text(JSCValue* object, const char* name, std::size_t limit) {
+  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
+  if (!value || !jsc_value_is_string(value.get())) return std::nullopt;
+  g_autofree char* text = jsc_value_to_string(value.get());
+  if (!text || std::strlen(text) > limit) return std::nullopt;
+  return std::string(text);
+}
+
+void on_download_name(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer handlers) {
+  guarded("download name", [&] {
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_object(value)) return;
+    const auto href = short_text(value, "href", 8192);
+    const auto name = short_text(value, "name", 1024);
+    if (href && name) static_cast<const PageHandlers*>(handlers)->download_name(*href, *name);
   });
 }
 
 }  // namespace
 
 WebKitUserContentManager* create_page_channels(const AppContext& context, const std::string& run_key,
-                                               const PageTextHandler* handler) {
+                                               const PageHandlers* handlers) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   // Edge listeners first: a press on a drag region must still report itself.
   add_script(content, edge_listener_script(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, nullptr, nullptr);
@@ -54,15 +76,18 @@ WebKitUserContentManager* create_page_channels(const AppContext& context, const 
   // The relay's listener must exist before any page script can add one.
   add_script(content, bridge_relay_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, world.c_str(), allow_list);
   add_script(content, page_bridge_script(run_key, context), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr, allow_list);
+  add_script(content, download_name_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, world.c_str(), allow_list);
 
   const std::string shared(kMessageChannel);
-  g_signal_connect(content, ("script-message-received::" + shared).c_str(), G_CALLBACK(&on_any_frame),
-                   const_cast<PageTextHandler*>(handler));
+  auto* data = const_cast<PageHandlers*>(handlers);
+  g_signal_connect(content, ("script-message-received::" + shared).c_str(), G_CALLBACK(&on_any_frame), data);
   const std::string bridge(kBridgeChannel);
-  g_signal_connect(content, ("script-message-received::" + bridge).c_str(), G_CALLBACK(&on_bridge),
-                   const_cast<PageTextHandler*>(handler));
+  g_signal_connect(content, ("script-message-received::" + bridge).c_str(), G_CALLBACK(&on_bridge), data);
+  const std::string names(kDownloadNameChannel);
+  g_signal_connect(content, ("script-message-received::" + names).c_str(), G_CALLBACK(&on_download_name), data);
   if (!webkit_user_content_manager_register_script_message_handler(content, shared.c_str()) ||
-      !webkit_user_content_manager_register_script_message_handler_in_world(content, bridge.c_str(), world.c_str())) {
+      !webkit_user_content_manager_register_script_message_handler_in_world(content, bridge.c_str(), world.c_str()) ||
+      !webkit_user_content_manager_register_script_message_handler_in_world(content, names.c_str(), world.c_str())) {
     g_object_unref(content);
     throw std::runtime_error("cannot register the page message channels");
   }

@@ -13,11 +13,18 @@
 namespace kovaplan {
 
 using PageTextHandler = std::function<void(std::string_view text, MessageSource source)>;
+// The address of a followed download link of the top bundle page and the name it asks for.
+using DownloadNameHandler = std::function<void(const std::string& href, const std::string& name)>;
+
+struct PageHandlers {
+  PageTextHandler text;
+  DownloadNameHandler download_name;
+};
 
 // A content manager with the edge listeners in every frame, the bridge in
-// the top bundle page, and the relay in the bridge's own script world.
-// `handler` must outlive the manager.
+// the top bundle page, and the relay and the download-name listener in the
+// bridge's own script world. `handlers` must outlive the manager.
 WebKitUserContentManager* create_page_channels(const AppContext& context, const std::string& run_key,
-                                               const PageTextHandler* handler);
+                                               const PageHandlers* handlers);
 
 }  // namespace kovaplan
