@@ -56,6 +56,9 @@ GtkWidget* create_main_window(const WindowConfig& config, const WindowIcon& icon
   else if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   gtk_window_set_keep_above(window, config.always_on_top);
   gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
+  // content_protected, title_bar_style, hidden_title, accept_first_mouse,
+  // tabbing_identifier and additional_browser_args have no counterpart under
+  // X11 and GTK: nothing can keep a window out of another client's capture.
   gtk_window_set_accept_focus(window, TRUE);
   gtk_window_set_focus_on_map(window, config.focus);
   gtk_window_set_deletable(window, config.closable);
