@@ -74,6 +74,41 @@ const renderPage = (file: string, n: number) => renderPageOf(file, n, scratch);
 const isWhite = ([r, g, b]: number[]) => r > 245 && g > 245 && b > 245;
 
 describe("report export", () => {
+  it("keeps the bar labels in a report asked for again as soon as the last one is saved", async () => {
+    const page = await loadedAtlas();
+    const first = nextDownload(page);
+    await download(page).click();
+    await first;
+    // The moment Download comes back, press it again, and follow the labels on every frame of the export.
+    const second = nextDownload(page);
+    const labelsWhileExporting = await page.evaluate(
+      () =>
+        new Promise<number[]>((resolve) => {
+          const button = [...document.querySelectorAll("button")].find((b) => b.textContent === "Download")!;
+          const counts: number[] = [];
+          const labels = () => document.querySelectorAll("#report .recharts-label-list text").length;
+          const waitEnabled = () => {
+            if (button.disabled) return requestAnimationFrame(waitEnabled);
+            button.click();
+            const follow = () => {
+              if (button.disabled) {
+                counts.push(labels());
+                requestAnimationFrame(follow);
+              } else if (counts.length === 0) {
+                requestAnimationFrame(follow);
+              } else {
+                resolve(counts);
+              }
+            };
+            requestAnimationFrame(follow);
+          };
+          waitEnabled();
+        }),
+    );
+    expect(Math.min(...labelsWhileExporting)).toBe(24);
+    await second;
+  });
+
   it("saves one A4 portrait page holding one JPEG, named after the location", async () => {
     const page = await loadedAtlas();
     await page.getByPlaceholder("Location").fill("Bangkok");

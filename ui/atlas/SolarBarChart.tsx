@@ -71,7 +71,10 @@ export function SolarBarChart({ rows, dataKey, color, animate = true }: SolarBar
         <CartesianGrid vertical={false} />
         <XAxis dataKey="month" height={30} tickLine={false} tickMargin={10} axisLine={false} tickFormatter={shortMonth} />
         <ChartTooltipFrame cursor={false} content={<ChartTooltip />} />
+        {/* A bar series cut off mid-animation keeps its labels hidden even once
+            animation is off, so turning it off starts a new series. */}
         <Bar
+          key={animate ? "animated" : "still"}
           dataKey={dataKey}
           fill={color}
           radius={2}
