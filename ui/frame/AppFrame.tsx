@@ -1,4 +1,4 @@
-import { Suspense, useEffect } from "react";
+import { Suspense, useEffect, useLayoutEffect } from "react";
 import { useLocation } from "react-router";
 import { ContextMenu, ContextMenuContent, ContextMenuItem, ContextMenuTrigger } from "../kit/context-menu";
 import { AppMenubar } from "./AppMenubar";
@@ -15,6 +15,8 @@ import { TitleBar } from "./TitleBar";
 // screen's own top margin still collapses into those 100 px.
 export function AppFrame() {
   const location = useLocation();
+  // The entry page's drawing of the frame goes in the same paint that shows this one.
+  useLayoutEffect(() => document.getElementById("frame-shell")?.remove(), []);
   useEffect(() => preloadAfterFirstPaint(backgroundChunks), []);
   return (
     <ContextMenu>
