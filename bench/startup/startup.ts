@@ -13,7 +13,8 @@
 // rgb(209,213,219) on one row) is on screen, polled from the X server with
 // xwd; measured from the spawn of the program. Memory: the sum of Pss from
 // /proc/<pid>/smaps_rollup over the program's whole process tree, after the
-// given idle time. Every run is cold: a new X server and a new, empty HOME.
+// given idle time, also shown per process (anonymous, file-backed and shared
+// memory). Every run is cold: a new X server and a new, empty HOME.
 import { spawn, execFileSync, type ChildProcess } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -98,18 +99,37 @@ function tree(root: number): number[] {
   return all;
 }
 
-function pssKb(root: number): { kb: number; processes: number } {
-  let kb = 0;
-  const pids = tree(root);
-  for (const pid of pids) {
-    try {
-      const m = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
-      if (m) kb += Number(m[1]);
-    } catch {
-      /* gone */
-    }
+/** Pss of one process split as smaps_rollup splits it, in kB. */
+interface ProcessPss {
+  name: string;
+  pss: number;
+  anon: number;
+  file: number;
+  shmem: number;
+}
+
+const ROLLUP_FIELDS = { pss: "Pss", anon: "Pss_Anon", file: "Pss_File", shmem: "Pss_Shmem" } as const;
+
+function processPss(pid: number): ProcessPss | undefined {
+  try {
+    const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+    const field = (key: string) => Number(new RegExp(`^${key}:\\s+(\\d+) kB`, "m").exec(rollup)?.[1] ?? 0);
+    const name = fs.readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+    return {
+      name,
+      pss: field(ROLLUP_FIELDS.pss),
+      anon: field(ROLLUP_FIELDS.anon),
+      file: field(ROLLUP_FIELDS.file),
+      shmem: field(ROLLUP_FIELDS.shmem),
+    };
+  } catch {
+    return undefined; // gone
   }
-  return { kb, processes: pids.length };
+}
+
+function pssKb(root: number): { kb: number; processes: number; parts: ProcessPss[] } {
+  const parts = tree(root).flatMap((pid) => processPss(pid) ?? []);
+  return { kb: parts.reduce((sum, p) => sum + p.pss, 0), processes: parts.length, parts };
 }
 
 interface Subject {
@@ -162,7 +182,7 @@ function median(values: number[]): number {
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 }
 
-async function once(subject: Subject, url: string): Promise<{ paintMs: number; pssMb: number; processes: number }> {
+async function once(subject: Subject, url: string): Promise<{ paintMs: number; pssMb: number; processes: number; parts: ProcessPss[] }> {
   const desktop = await startDesktop();
   await sleep(500);
   const t0 = performance.now();
@@ -179,8 +199,8 @@ async function once(subject: Subject, url: string): Promise<{ paintMs: number; p
       await sleep(20);
     }
     await sleep(IDLE_S * 1000);
-    const { kb, processes } = pssKb(child.pid!);
-    return { paintMs, pssMb: kb / 1024, processes };
+    const { kb, processes, parts } = pssKb(child.pid!);
+    return { paintMs, pssMb: kb / 1024, processes, parts };
   } finally {
     // The whole tree: Chromium's helpers do not all follow their parent.
     for (const pid of tree(child.pid!).reverse()) {
@@ -195,11 +215,30 @@ async function once(subject: Subject, url: string): Promise<{ paintMs: number; p
   }
 }
 
+/** Median figures per process name; a name that several processes share is numbered. */
+function perProcess(runs: ProcessPss[][]): string[] {
+  const byName = new Map<string, ProcessPss[]>();
+  for (const parts of runs) {
+    const seen = new Map<string, number>();
+    for (const part of parts) {
+      const n = (seen.get(part.name) ?? 0) + 1;
+      seen.set(part.name, n);
+      const key = n > 1 ? `${part.name} #${n}` : part.name;
+      byName.set(key, [...(byName.get(key) ?? []), part]);
+    }
+  }
+  const mb = (values: number[]) => (median(values) / 1024).toFixed(1);
+  return [...byName].map(
+    ([name, list]) =>
+      `${name} | ${mb(list.map((p) => p.pss))} | ${mb(list.map((p) => p.anon))} | ${mb(list.map((p) => p.file))} | ${mb(list.map((p) => p.shmem))}`,
+  );
+}
+
 async function main() {
   if (!fs.existsSync(path.join(dist, "index.html"))) throw new Error(`no dist at ${dist}`);
   const server = await serveDist(dist);
   const chosen = subjects.filter((s) => ONLY.includes(s.name));
-  const runs = new Map(chosen.map((s) => [s.name, { paints: [] as number[], psses: [] as number[], processes: 0 }]));
+  const runs = new Map(chosen.map((s) => [s.name, { paints: [] as number[], psses: [] as number[], processes: 0, parts: [] as ProcessPss[][] }]));
   try {
     // One run of every program per round, so a change in the machine's load
     // during the benchmark falls on all of them alike.
@@ -210,6 +249,7 @@ async function main() {
         acc.paints.push(r.paintMs);
         acc.psses.push(r.pssMb);
         acc.processes = r.processes;
+        acc.parts.push(r.parts);
         process.stderr.write(`${subject.name} run ${i + 1}: first paint ${r.paintMs.toFixed(0)} ms, PSS ${r.pssMb.toFixed(1)} MB (${r.processes} processes)\n`);
       }
     }
@@ -230,6 +270,12 @@ async function main() {
     const pr = k ? (k.paint / r.paint).toFixed(2) : "-";
     const mr = k ? (k.pss / r.pss).toFixed(2) : "-";
     console.log(`| ${r.label} | ${r.paint.toFixed(0)} | ${r.pss.toFixed(1)} | ${r.processes} | ${pr} | ${mr} |`);
+  }
+  console.log("\nIdle PSS per process (MB, medians; anonymous / file-backed / shared memory)");
+  console.log("| program | process | PSS | anonymous | file | shared memory |");
+  console.log("|---|---|---:|---:|---:|---:|");
+  for (const s of chosen) {
+    for (const line of perProcess(runs.get(s.name)!.parts)) console.log(`| ${s.label ?? s.name} | ${line} |`);
   }
 }
 

@@ -1,9 +1,10 @@
-import { Suspense, useEffect } from "react";
+import { Suspense, useEffect, useLayoutEffect } from "react";
 import { useLocation } from "react-router";
 import { ContextMenu, ContextMenuContent, ContextMenuItem, ContextMenuTrigger } from "../kit/context-menu";
 import { AppMenubar } from "./AppMenubar";
-import { AppRoutes, lazyScreens } from "./AppRoutes";
-import { prefetchAfterFirstPaint } from "./lazyScreen";
+import { AppRoutes } from "./AppRoutes";
+import { backgroundChunks } from "./backgroundChunks";
+import { preloadAfterFirstPaint } from "./lazyScreen";
 import { ScreenErrorBoundary } from "./ScreenErrorBoundary";
 import { ThemeProvider } from "./ThemeProvider";
 import { TitleBar } from "./TitleBar";
@@ -14,7 +15,9 @@ import { TitleBar } from "./TitleBar";
 // screen's own top margin still collapses into those 100 px.
 export function AppFrame() {
   const location = useLocation();
-  useEffect(() => prefetchAfterFirstPaint(lazyScreens), []);
+  // The entry page's drawing of the frame goes in the same paint that shows this one.
+  useLayoutEffect(() => document.getElementById("frame-shell")?.remove(), []);
+  useEffect(() => preloadAfterFirstPaint(backgroundChunks), []);
   return (
     <ContextMenu>
       <ContextMenuTrigger asChild>

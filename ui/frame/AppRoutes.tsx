@@ -13,7 +13,6 @@ import { NotFoundPage } from "./NotFoundPage";
 const atlas = lazyScreen(() => import("../atlas/AtlasPage").then((m) => m.AtlasPage));
 const pvModules = lazyScreen(() => import("../catalogue/PvModulePage").then((m) => m.PvModulePage));
 const inverters = lazyScreen(() => import("../catalogue/InverterPage").then((m) => m.InverterPage));
-export const lazyScreens = [atlas, pvModules, inverters];
 const AtlasPage = atlas.Screen;
 const PvModulePage = pvModules.Screen;
 const InverterPage = inverters.Screen;

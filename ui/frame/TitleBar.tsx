@@ -17,7 +17,7 @@ export function TitleBar() {
       className="fixed left-0 top-0 z-[999] flex h-[60px] w-screen cursor-grab items-center justify-between bg-[#ffffff] px-2 dark:bg-[#030712]"
     >
       <div className="flex items-center">
-        <img src="/logo.png" alt="" className="h-[35px] w-auto" />
+        <img src="/logo.png" alt="" width={415} height={415} className="h-[35px] w-auto" />
         <h1 className="ml-2 text-2xl font-bold">Kovaplan</h1>
         <ThemeToggle />
       </div>

@@ -30,17 +30,29 @@ export function lazyScreen(load: () => Promise<ComponentType>): LazyScreen {
   return { Screen, prefetch };
 }
 
-/** Fetches the screens' code in the background once the first screen has painted. */
-export function prefetchAfterFirstPaint(screens: readonly LazyScreen[]): () => void {
+/**
+ * Fetches the given code in the background once the first screen has painted,
+ * as module preloads: the engine fetches and compiles it but does not run it,
+ * so nothing of it is held in memory until a screen needs it.
+ */
+export function preloadAfterFirstPaint(addresses: readonly string[]): () => void {
   let timer: ReturnType<typeof setTimeout> | undefined;
+  const links: HTMLLinkElement[] = [];
   // The frame after the next one has been painted; the timeout leaves it to the painter.
   const frame = requestAnimationFrame(() => {
     timer = setTimeout(() => {
-      for (const screen of screens) screen.prefetch().catch(() => {});
+      for (const address of addresses) {
+        const link = document.createElement("link");
+        link.rel = "modulepreload";
+        link.href = address;
+        document.head.append(link);
+        links.push(link);
+      }
     }, 0);
   });
   return () => {
     cancelAnimationFrame(frame);
     clearTimeout(timer);
+    for (const link of links) link.remove();
   };
 }
