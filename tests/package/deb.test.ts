@@ -13,6 +13,7 @@ import {
   unfoldDebianCopyright,
   withReferencedCommonLicences,
 } from "../support/notices-coverage";
+import { decodeXwd, screenColours } from "../../tools/screen/xwd";
 import { repoRoot } from "../support/paths";
 
 const buildDir = path.resolve(process.env.KOVAPLAN_BUILD ?? path.join(repoRoot, "build"));
@@ -38,23 +39,6 @@ async function waitFor<T>(check: () => T, ms: number): Promise<T | undefined> {
     if (Date.now() > end) return undefined;
     await new Promise((r) => setTimeout(r, 500));
   }
-}
-
-// Number of distinct pixel values in an X window dump (XWD, 24/32-bit ZPixmap).
-function distinctColours(xwd: Buffer): number {
-  const headerSize = xwd.readUInt32BE(0);
-  const width = xwd.readUInt32BE(16);
-  const height = xwd.readUInt32BE(20);
-  const bitsPerPixel = xwd.readUInt32BE(44);
-  const bytesPerLine = xwd.readUInt32BE(48);
-  const colourMapEntries = xwd.readUInt32BE(76);
-  if (bitsPerPixel !== 32) throw new Error(`unexpected XWD depth ${bitsPerPixel}`);
-  const data = headerSize + colourMapEntries * 12;
-  const seen = new Set<number>();
-  for (let y = 0; y < height; y += 2) {
-    for (let x = 0; x < width; x += 2) seen.add(xwd.readUInt32BE(data + y * bytesPerLine + x * 4) & 0xffffff);
-  }
-  return seen.size;
 }
 
 const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
@@ -260,11 +244,11 @@ describe("Debian package", () => {
       expect(run("xdotool", ["getwindowname", wid!], { env: xenv }).stdout.trim()).toBe("Dedirevida");
       expect(run("xdotool", ["getwindowgeometry", wid!], { env: xenv }).stdout).toMatch(/Geometry: 800x600/);
 
-      // The interface comes from the bundle compiled into the unpacked binary: once the
-      // page paints, the window holds far more than the one colour of an empty view.
+      // The interface comes from the bundle compiled into the unpacked binary: once its
+      // script runs, the screen under the frame holds far more than one colour.
       const colours = await waitFor(() => {
         const shot = spawnSync("xwd", ["-id", wid!, "-silent"], { env: xenv, maxBuffer: 64 << 20 });
-        const n = shot.status === 0 ? distinctColours(shot.stdout) : 0;
+        const n = shot.status === 0 ? screenColours(decodeXwd(shot.stdout)) : 0;
         return n >= 50 ? n : 0;
       }, 60_000);
       expect(colours ?? 0, `the window stayed blank\n${log()}`).toBeGreaterThanOrEqual(50);

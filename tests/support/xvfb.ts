@@ -5,7 +5,7 @@ import path from "node:path";
 import { promisify } from "node:util";
 import { capture } from "../../tools/screen/capture";
 import { isMissingProgram, requireProgram } from "../../tools/screen/programs";
-import { distinctColours, pixelAt, type Picture } from "../../tools/screen/xwd";
+import { distinctColours, pixelAt, screenColours } from "../../tools/screen/xwd";
 
 export { MissingProgramError, requireProgram } from "../../tools/screen/programs";
 
@@ -248,15 +248,6 @@ export class X {
 // not painted the interface yet.
 export async function colourCount(x: X, id: string): Promise<number> {
   return distinctColours(await capture(x.env, id));
-}
-
-// The entry page draws the 100 px frame before the interface's script has run;
-// only the running interface draws a screen under it.
-const FRAME_HEIGHT = 100;
-
-function screenColours(picture: Picture): number {
-  const start = Math.min(FRAME_HEIGHT, picture.height) * picture.width * 3;
-  return distinctColours({ ...picture, height: picture.height - FRAME_HEIGHT, rgb: picture.rgb.subarray(start) });
 }
 
 export async function waitForPaint(x: X, id: string, timeoutMs = 60_000): Promise<void> {

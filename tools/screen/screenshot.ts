@@ -8,10 +8,10 @@ import { promisify } from "node:util";
 import { capture } from "./capture";
 import { encodePng } from "./png";
 import { isMissingProgram, requireProgram } from "./programs";
-import { distinctColours } from "./xwd";
+import { screenColours } from "./xwd";
 
 const run = promisify(execFile);
-// An undrawn web view is one flat colour plus the frame's few.
+// An undrawn screen under the frame is one flat colour.
 const DRAWN_COLOURS = 8;
 
 async function until<T>(what: string, deadline: number, probe: () => Promise<T | undefined>): Promise<T> {
@@ -37,7 +37,7 @@ async function main(out: string, name: string, seconds: number): Promise<void> {
       if (isMissingProgram(error)) throw error;
       return undefined;
     });
-    return picture && distinctColours(picture) > DRAWN_COLOURS ? true : undefined;
+    return picture && screenColours(picture) > DRAWN_COLOURS ? true : undefined;
   });
   const png = encodePng(await capture(process.env, "root"));
   const partial = `${out}.partial`;

@@ -60,3 +60,13 @@ export function distinctColours(picture: Picture): number {
   for (let at = 0; at < rgb.length; at += 3) seen.add((rgb[at] << 16) | (rgb[at + 1] << 8) | rgb[at + 2]);
   return seen.size;
 }
+
+// The entry page draws the interface's 100 px frame before its script runs;
+// only the running interface draws a screen under it.
+export const FRAME_HEIGHT = 100;
+
+// Distinct colours of the rows under the frame.
+export function screenColours(picture: Picture): number {
+  const top = Math.min(FRAME_HEIGHT, picture.height);
+  return distinctColours({ ...picture, height: picture.height - top, rgb: picture.rgb.subarray(top * picture.width * 3) });
+}
