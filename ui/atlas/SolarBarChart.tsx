@@ -34,6 +34,13 @@ export function SolarBarChart({ rows, dataKey, color, animate = true }: SolarBar
   // moves with Left/Right, stopping at the ends. Mirror its month, and on focus
   // bring the tooltip to the month last pointed at, by pointer or by key.
   const keyboardMonth = useRef<number | null>(null);
+  // A bar series cut off mid-animation keeps its labels hidden even once
+  // animation is off, so turning it off starts a new series; turning it on
+  // again keeps the series and its bars.
+  const stillSeries = useRef(0);
+  const wasAnimated = useRef(animate);
+  if (wasAnimated.current && !animate) stillSeries.current += 1;
+  wasAnimated.current = animate;
   const pointedMonth = useRef(0);
 
   const onFocus = (e: FocusEvent<HTMLDivElement>) => {
@@ -71,10 +78,8 @@ export function SolarBarChart({ rows, dataKey, color, animate = true }: SolarBar
         <CartesianGrid vertical={false} />
         <XAxis dataKey="month" height={30} tickLine={false} tickMargin={10} axisLine={false} tickFormatter={shortMonth} />
         <ChartTooltipFrame cursor={false} content={<ChartTooltip />} />
-        {/* A bar series cut off mid-animation keeps its labels hidden even once
-            animation is off, so turning it off starts a new series. */}
         <Bar
-          key={animate ? "animated" : "still"}
+          key={stillSeries.current}
           dataKey={dataKey}
           fill={color}
           radius={2}
