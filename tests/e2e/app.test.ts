@@ -198,8 +198,10 @@ describe("the Atlas and its report", () => {
     await (await byText("button", "Search")).click();
     await waitFor("the table", async () => (await session.findAll("table tbody tr")).length >= 12);
     expect(solar.requests.map((r) => r.loc)).toContain("13.75,100.5");
-    const bars = await session.execute<number>(`return document.querySelectorAll(".recharts-bar-rectangle, .recharts-rectangle").length`);
-    expect(bars).toBeGreaterThanOrEqual(24);
+    // The charts draw once their container has been measured, after the table.
+    await waitFor("both charts' bars", async () =>
+      (await session.execute<number>(`return document.querySelectorAll(".recharts-bar-rectangle, .recharts-rectangle").length`)) >= 24,
+    );
 
     const location = await session.find('input[aria-label="Location"]');
     await location.sendKeys("Bangkok");
@@ -467,19 +469,27 @@ describe("links, drops and reloads", () => {
     const added = driver.log().slice(before.length);
     expect(added).not.toMatch(/CONSOLE JS ERROR|bridge: dropped/);
     // The operation itself was carried out; the new page is intact.
-    await waitFor("maximised", () => x.isMaximized(id));
+    await waitFor("maximised", () => maximised(id));
     expect(await session.execute(`return !!document.querySelector('button[aria-label="Close"]')`)).toBe(true);
     await (await session.find('button[aria-label="Maximize"]')).click();
     await waitFor("restored", async () => !(await x.isMaximized(id)));
   });
 });
 
+// True once maximised; until then the reason, which a timeout reports.
+async function maximised(id: string): Promise<boolean> {
+  if (await x.isMaximized(id)) return true;
+  const windows = await x.windowsNamedAny(WINDOW_TITLE);
+  throw new Error(`window ${id} has state [${(await x.state(id)).join(", ")}]; windows named ${WINDOW_TITLE}: ${windows.join(", ")}; ` +
+    `host output: ${driver.log().slice(-600)}`);
+}
+
 describe("the window buttons", () => {
   it("minimise, maximise, restore and finally close the real window", async () => {
     await go("/");
     const id = (await x.windowsNamedAny(WINDOW_TITLE))[0];
     await (await session.find('button[aria-label="Maximize"]')).click();
-    await waitFor("maximised", () => x.isMaximized(id));
+    await waitFor("maximised", () => maximised(id));
     await (await session.find('button[aria-label="Maximize"]')).click();
     await waitFor("restored", async () => !(await x.isMaximized(id)));
     // Pressed over X, not by the driver: the driver's click waits for the
