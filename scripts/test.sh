@@ -25,7 +25,8 @@ cmake -S . -B build-test -DKOVAPLAN_AUTOMATION=ON \
   -DKOVAPLAN_REPORT_TOOL_ADDRESS=http://127.0.0.1:47813/report/
 cmake --build build-test -j"$jobs"
 
-ctest --test-dir build --output-on-failure
+# The fuzz runs take one core each for their whole budget.
+ctest --test-dir build --output-on-failure -j"$jobs"
 
 node_modules/.bin/tsc -p tsconfig.json --noEmit
 export KOVAPLAN_DIST="$PWD/build-test/dist"
