@@ -47,7 +47,10 @@ function cleanEnv(): NodeJS.ProcessEnv {
 export async function startDesktop(): Promise<Desktop> {
   for (const program of ["Xvfb", "openbox", "xprop", "xdotool", "xwininfo", "xwd"]) requireProgram(program);
   const home = fs.mkdtempSync(path.join(os.tmpdir(), "kovaplan-desktop-"));
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${SCREEN.width}x${SCREEN.height}x24`, "-nolisten", "tcp"], {
+  // -noreset: by default the server starts afresh whenever its last client
+  // leaves, which can happen between two probes before the window manager has
+  // connected, and takes its root settings with it.
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", `${SCREEN.width}x${SCREEN.height}x24`, "-nolisten", "tcp", "-noreset"], {
     stdio: ["ignore", "ignore", "pipe", "pipe"],
   });
   const display = await new Promise<string>((resolve, reject) => {
@@ -64,12 +67,12 @@ export async function startDesktop(): Promise<Desktop> {
   });
   const env: NodeJS.ProcessEnv = { ...cleanEnv(), ...userDirs(home), DISPLAY: display, NO_AT_BRIDGE: "1" };
   const wm = spawn("openbox", ["--sm-disable"], { env, stdio: "ignore" });
-  // The window manager is up once it owns the screen's selection.
-  for (let i = 0; i < 100; i++) {
+  // The window manager is up once it has announced itself on the root window.
+  await waitFor("openbox to manage the screen", async () => {
+    if (wm.exitCode !== null) throw new Error(`openbox ended with status ${wm.exitCode}`);
     const { stdout } = await run("xprop", ["-root", "_NET_SUPPORTING_WM_CHECK"], { env }).catch(unlessMissing({ stdout: "" }));
-    if (stdout.includes("window id")) break;
-    await sleep(100);
-  }
+    return stdout.includes("window id");
+  }, 30_000);
   const downloads = path.join(home, "Downloads");
   return {
     display,
