@@ -12,26 +12,20 @@ node tools/node-floor.cjs
 
 jobs=$(nproc)
 
-# The shipped configuration, with tests, fuzz targets and benchmarks.
+# The shipped configuration, with tests, fuzz targets and benchmarks, and the
+# test build beside it in build/test-build: the same program with automation
+# allowed and the service addresses pointing at the local stand-ins the
+# browser and end-to-end suites start.
 cmake -S . -B build -DKOVAPLAN_TESTS=ON
 cmake --build build -j"$jobs"
-
-# The test build: automation allowed and the service addresses pointing at the
-# local stand-ins the browser and end-to-end suites start.
-cmake -S . -B build-test -DKOVAPLAN_AUTOMATION=ON \
-  -DKOVAPLAN_DIST_DIR="$PWD/build-test/dist" \
-  -DKOVAPLAN_SOLAR_SERVICE_ADDRESS=http://127.0.0.1:47811 \
-  -DKOVAPLAN_MAP_SCRIPT_ENDPOINT=http://127.0.0.1:47812/maps/api/js \
-  -DKOVAPLAN_REPORT_TOOL_ADDRESS=http://127.0.0.1:47813/report/
-cmake --build build-test -j"$jobs"
 
 # The fuzz runs take one core each for their whole budget.
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 node_modules/.bin/tsc -p tsconfig.json --noEmit
-export KOVAPLAN_DIST="$PWD/build-test/dist"
+export KOVAPLAN_DIST="$PWD/build/test-build/dist"
 export KOVAPLAN_BIN="$PWD/build/kovaplan"
-export KOVAPLAN_TEST_BIN="$PWD/build-test/kovaplan"
+export KOVAPLAN_TEST_BIN="$PWD/build/test-build/kovaplan"
 export KOVAPLAN_BUILD="$PWD/build"
 # One project at a time: each starts its own browser or window.
 # The end-to-end suite's stand-ins must listen on the fixed ports compiled into

@@ -3,9 +3,9 @@
 // Prints "Download" → file complete in Downloads with the split the export
 // records; asserts nothing.
 //
-//   KOVAPLAN_TEST_BIN=build-test/kovaplan npx tsx bench/atlas/window.ts
+//   KOVAPLAN_TEST_BIN=build/test-build/kovaplan npx tsx bench/atlas/window.ts
 //
-// The binary must be the test command's build-test tree (automation on, the
+// The binary must be the test command's test build (automation on, the
 // solar service at http://127.0.0.1:47811).
 import fs from "node:fs";
 import path from "node:path";

@@ -1,6 +1,6 @@
 // Every file of a built dist with its raw and stored (Brotli q 11) size, and
 // the start-up load the entry page needs before anything shows.
-//   KOVAPLAN_DIST=$PWD/build-test/dist npx tsx bench/size/sizes.ts
+//   KOVAPLAN_DIST=$PWD/build/test-build/dist npx tsx bench/size/sizes.ts
 import fs from "node:fs";
 import { distDir } from "../../tests/support/paths";
 import { brotliSize, distKey, filesUnder, kb, startUpFiles } from "../../tests/support/dist-sizes";

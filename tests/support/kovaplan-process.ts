@@ -4,7 +4,7 @@ import { repoRoot } from "./paths";
 import { stopProcess, waitFor, X } from "./xvfb";
 
 export const shippedBinary = path.resolve(process.env.KOVAPLAN_BIN ?? path.join(repoRoot, "build/kovaplan"));
-export const testBinary = path.resolve(process.env.KOVAPLAN_TEST_BIN ?? path.join(repoRoot, "build-test/kovaplan"));
+export const testBinary = path.resolve(process.env.KOVAPLAN_TEST_BIN ?? path.join(repoRoot, "build/test-build/kovaplan"));
 export const WINDOW_TITLE = "Dedirevida";
 
 export interface RunningHost {

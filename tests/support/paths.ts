@@ -6,7 +6,7 @@ export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)
 
 // The dist the browser tests serve: the test build made by the README's test
 // command, whose service addresses point at the local stand-ins below.
-export const distDir = path.resolve(process.env.KOVAPLAN_DIST ?? path.join(repoRoot, "build-test/dist"));
+export const distDir = path.resolve(process.env.KOVAPLAN_DIST ?? path.join(repoRoot, "build/test-build/dist"));
 
 // Fixed loopback ports the test build's settings point at. Only the real
 // window's tests listen on them; Chromium is routed to stand-ins on free ports.
