@@ -1,9 +1,7 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { launchChromium } from "../support/chromium";
-import { distDir } from "../support/paths";
-import { serveDist, type StaticServer } from "../support/static-server";
-import { solarSample, startFakeSolar, type FakeSolar, type SolarSample } from "../support/fake-solar";
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { useAtlasHarness } from "../support/atlas-harness";
+import { solarSample, type SolarSample } from "../support/fake-solar";
 
 // What the Atlas sends for the typed coordinates, and what it shows of an
 // answer that lacks some values, in Chromium against the solar stand-in.
@@ -12,36 +10,11 @@ const FAILED = "ไม่สามารถดึงข้อมูลได้"
 const DASH = "–";
 const MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];
 
-let server: StaticServer;
-let fake: FakeSolar;
-let browser: Browser;
-let context: BrowserContext | undefined;
-let logs: string[] = [];
-
-beforeAll(async () => {
-  [server, fake, browser] = await Promise.all([serveDist(distDir), startFakeSolar(), launchChromium()]);
-});
-afterAll(async () => {
-  await browser?.close();
-  await fake?.close();
-  await server?.close();
-});
-afterEach(async () => {
-  await context?.close();
-  context = undefined;
-  fake.reset();
-});
+const atlas = useAtlasHarness();
 
 async function searchAtlas(latitude: string, longitude: string): Promise<Page> {
-  context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
-  const page = await context.newPage();
-  logs = [];
-  page.on("console", (m) => logs.push(`${m.type()}: ${m.text()}`));
-  page.on("pageerror", (e) => logs.push(`pageerror: ${e.message}`));
-  await page.goto(`${server.url}/tools/atlas`);
-  await page.getByPlaceholder("Latitude").fill(latitude);
-  await page.getByPlaceholder("Longitude").fill(longitude);
-  await page.getByRole("button", { name: "Search" }).click();
+  const page = await atlas.open();
+  await atlas.search(page, latitude, longitude);
   return page;
 }
 
@@ -96,7 +69,7 @@ describe("partial answers", () => {
       logged: "monthly DNI (no array)",
     },
   ])("$name: a dash in its cell, no bar and no label for it, the rest shown", async ({ answer, gaps, bars, logged }) => {
-    fake.setAnswer({ body: answer });
+    atlas.fake.setAnswer({ body: answer });
     const page = await searchAtlas("13.75", "100.5");
     await poll(async () => (await charts(page)).map((c) => c.labels.length)).toEqual(bars);
 
@@ -110,20 +83,20 @@ describe("partial answers", () => {
     for (const chart of drawn) expect(chart.labels.every((l) => /^-?\d+\.\d\d$/.test(l ?? ""))).toBe(true);
     expect(await status(page)).toBe("");
     expect(await page.getByRole("button", { name: "Download", exact: true }).isEnabled()).toBe(true);
-    expect(logs.filter((l) => l.startsWith("warning"))).toEqual([`warning: Values missing from the solar data: ${logged}`]);
-    expect(logs.filter((l) => l.startsWith("error") || l.startsWith("pageerror"))).toEqual([]);
+    expect(atlas.logs.filter((l) => l.startsWith("warning"))).toEqual([`warning: Values missing from the solar data: ${logged}`]);
+    expect(atlas.logs.filter((l) => l.startsWith("error") || l.startsWith("pageerror"))).toEqual([]);
   });
 
   it("a null yearly value shows a dash in the yearly row, beside the other five", async () => {
-    fake.setAnswer({ body: edited((a) => void (a.annual.data.GHI = null)) });
+    atlas.fake.setAnswer({ body: edited((a) => void (a.annual.data.GHI = null)) });
     const page = await searchAtlas("13.75", "100.5");
     await poll(() => cells(page, "tfoot")).toEqual([["Yearly", "1516.81", "1249.94", DASH, "944.13", "1934.06", "25.96"]]);
     expect(await cells(page, "tbody")).toHaveLength(12);
-    expect(logs).toContain("warning: Values missing from the solar data: annual GHI (null)");
+    expect(atlas.logs).toContain("warning: Values missing from the solar data: annual GHI (null)");
   });
 
   it("an answer with every monthly value missing stays a failure", async () => {
-    fake.setAnswer({
+    atlas.fake.setAnswer({
       body: edited((a) => {
         for (const key of Object.keys(a.monthly.data)) a.monthly.data[key] = Array(12).fill(null);
       }),
@@ -132,7 +105,7 @@ describe("partial answers", () => {
     await poll(() => status(page)).toBe(FAILED);
     expect(await cells(page, "tbody")).toEqual([["No data available."]]);
     expect(await page.getByRole("button", { name: "Download", exact: true }).isDisabled()).toBe(true);
-    expect(logs.some((l) => l.startsWith("error: Error:"))).toBe(true);
+    expect(atlas.logs.some((l) => l.startsWith("error: Error:"))).toBe(true);
   });
 });
 
@@ -143,9 +116,9 @@ describe("query", () => {
     [" 13.75", "100.5 ", "%2013.75,100.5%20"],
   ])("%j and %j reach the service as loc=%s, one parameter", async (latitude, longitude, loc) => {
     const page = await searchAtlas(latitude, longitude);
-    await poll(() => fake.requests.length).toBe(1);
-    expect(fake.requests[0].loc).toBe(loc);
-    expect(new URL(fake.requests[0].url, "http://x").searchParams.getAll("loc")).toHaveLength(1);
+    await poll(() => atlas.fake.requests.length).toBe(1);
+    expect(atlas.fake.requests[0].loc).toBe(loc);
+    expect(new URL(atlas.fake.requests[0].url, "http://x").searchParams.getAll("loc")).toHaveLength(1);
     await page.locator("#report tbody tr", { hasText: "December" }).waitFor();
   });
 });

@@ -1,55 +1,22 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import fs from "node:fs";
 import path from "node:path";
-import type { Browser, BrowserContext, Download, Page } from "playwright-core";
-import { launchChromium, scratchDir } from "../support/chromium";
-import { distDir } from "../support/paths";
-import { serveDist, type StaticServer } from "../support/static-server";
-import { solarSample, startFakeSolar, type FakeSolar } from "../support/fake-solar";
+import type { Download, Page } from "playwright-core";
+import { useAtlasHarness, type AtlasOptions } from "../support/atlas-harness";
+import { scratchDir } from "../support/chromium";
+import { solarSample } from "../support/fake-solar";
 
 // The "Energy estimate" card and "Download CSV" on the Atlas screen in
 // Chromium, against the local stand-in for the solar service.
 
 const SIZE_MESSAGE = 'Enter a size above 0 and up to 1000000 kWp, with "." for decimals.';
 
-let server: StaticServer;
-let fake: FakeSolar;
-let browser: Browser;
-let context: BrowserContext | undefined;
-let problems: string[] = [];
 const scratch = scratchDir("atlas-energy-");
+const atlas = useAtlasHarness(scratch);
 
-beforeAll(async () => {
-  [server, fake, browser] = await Promise.all([serveDist(distDir), startFakeSolar(), launchChromium()]);
-});
-afterAll(async () => {
-  await browser?.close();
-  await fake?.close();
-  await server?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
-afterEach(async () => {
-  await context?.close();
-  context = undefined;
-  fake.reset();
-});
-
-async function loadedAtlas(options: { width?: number; height?: number; scheme?: "light" | "dark" } = {}): Promise<Page> {
-  context = await browser.newContext({
-    viewport: { width: options.width ?? 1280, height: options.height ?? 900 },
-    colorScheme: options.scheme ?? "light",
-    acceptDownloads: true,
-  });
-  const page = await context.newPage();
-  problems = [];
-  page.on("pageerror", (e) => problems.push(`pageerror: ${e.message}`));
-  page.on("console", (m) => {
-    if (m.type() === "error" || m.type() === "warning") problems.push(m.text());
-  });
-  await page.goto(`${server.url}/tools/atlas`);
-  await page.getByPlaceholder("Latitude").fill("13.756");
-  await page.getByPlaceholder("Longitude").fill("100.5");
-  await page.getByRole("button", { name: "Search" }).click();
+async function loadedAtlas(options: AtlasOptions = {}): Promise<Page> {
+  const page = await atlas.open(options);
+  await atlas.search(page, "13.756", "100.5");
   await card(page).locator("tbody tr", { hasText: "December" }).waitFor();
   return page;
 }
@@ -97,14 +64,14 @@ describe("energy estimate", () => {
     expect((await energyRows(page))[12]).toEqual(["Yearly", "3792.03"]);
     await sizeInput(page).fill("1000000");
     await poll(() => energyRows(page)).toEqual(expectedEnergy(1_000_000));
-    expect(fake.requests).toHaveLength(1);
+    expect(atlas.fake.requests).toHaveLength(1);
 
     // Below the report region, not in it.
     expect(await page.locator("#report [data-energy-estimate]").count()).toBe(0);
     const report = (await page.locator("#report").boundingBox())!;
     const box = (await card(page).boundingBox())!;
     expect(box.y).toBeGreaterThanOrEqual(report.y + report.height);
-    expect(problems).toEqual([]);
+    expect(atlas.problems()).toEqual([]);
   });
 
   it.each(["0", "-1", "1,5", "1e3", "abc", "", "1000000.01"])("refuses the size %j with a message under the input and no figures", async (typed) => {
@@ -128,7 +95,7 @@ describe("energy estimate", () => {
     const body = solarSample();
     delete body.annual.data.OPTA;
     body.annual.data.PVOUT_csi = null;
-    fake.setAnswer({ body });
+    atlas.fake.setAnswer({ body });
     const page = await loadedAtlas();
     expect(await card(page).getByText("Optimum tilt", { exact: false }).count()).toBe(0);
     const rows = await energyRows(page);
@@ -146,7 +113,7 @@ describe("energy estimate", () => {
     const page = await loadedAtlas();
     const csv = page.getByRole("button", { name: "Download CSV" });
     expect(await csv.isEnabled()).toBe(true);
-    fake.setAnswer({ status: 500 });
+    atlas.fake.setAnswer({ status: 500 });
     await page.getByRole("button", { name: "Search" }).click();
     await poll(() => csv.isDisabled()).toBe(true);
     expect(await card(page).count()).toBe(0);
@@ -201,7 +168,7 @@ describe("Download CSV", () => {
     const energy = await energyRows(page);
     expect(table).toEqual(screen.map((row, i) => [...row, energy[i][1]]));
     expect(lines.slice(19)).toEqual([""]);
-    expect(problems).toEqual([]);
+    expect(atlas.problems()).toEqual([]);
   });
 
   it("keeps the kit's card look in both schemes and stacks its parts below 768 px", async () => {
@@ -222,8 +189,6 @@ describe("Download CSV", () => {
       if (stacked) expect(table.y).toBeGreaterThanOrEqual(input.y + input.height);
       else expect(table.x).toBeGreaterThanOrEqual(input.x + input.width);
       expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(width);
-      await context!.close();
-      context = undefined;
     }
   });
 });

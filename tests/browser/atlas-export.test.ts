@@ -1,56 +1,17 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import fs from "node:fs";
+import { describe, expect, it } from "vitest";
 import path from "node:path";
-import type { Browser, BrowserContext, Download, Page } from "playwright-core";
-import { launchChromium, scratchDir } from "../support/chromium";
+import type { Download, Page } from "playwright-core";
+import { useAtlasHarness } from "../support/atlas-harness";
+import { scratchDir } from "../support/chromium";
 import { afterEffects } from "../support/frame-harness";
-import { distDir } from "../support/paths";
-import { serveDist, type StaticServer } from "../support/static-server";
-import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
 import { BAR_COLOURS_SCRIPT, pdfInfo, renderPage as renderPageOf } from "../support/pdf-pages";
 
 // "Download" on the Atlas screen in Chromium; the saved file is examined with
 // poppler's tools.
 
-let server: StaticServer;
-let fake: FakeSolar;
-let browser: Browser;
-let context: BrowserContext | undefined;
-let logs: string[] = [];
 const scratch = scratchDir("atlas-export-");
-
-beforeAll(async () => {
-  [server, fake, browser] = await Promise.all([serveDist(distDir), startFakeSolar(), launchChromium()]);
-});
-afterAll(async () => {
-  await browser?.close();
-  await fake?.close();
-  await server?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
-afterEach(async () => {
-  await context?.close();
-  context = undefined;
-  fake.reset();
-});
-
-async function loadedAtlas(options: { width?: number; scheme?: "light" | "dark"; latitude?: string; longitude?: string } = {}) {
-  context = await browser.newContext({
-    viewport: { width: options.width ?? 1280, height: 900 },
-    colorScheme: options.scheme ?? "light",
-    acceptDownloads: true,
-  });
-  const page = await context.newPage();
-  logs = [];
-  page.on("console", (m) => logs.push(`${m.type()}: ${m.text()}`));
-  page.on("pageerror", (e) => logs.push(`pageerror: ${e.message}`));
-  await page.goto(`${server.url}/tools/atlas`);
-  await page.getByPlaceholder("Latitude").fill(options.latitude ?? "13.756");
-  await page.getByPlaceholder("Longitude").fill(options.longitude ?? "100.5");
-  await page.getByRole("button", { name: "Search" }).click();
-  await page.waitForFunction(() => document.querySelectorAll("#report .recharts-label-list text").length === 24);
-  return page;
-}
+const atlas = useAtlasHarness(scratch);
+const loadedAtlas = atlas.loaded;
 
 const download = (page: Page) => page.getByRole("button", { name: "Download", exact: true });
 const poll = <T,>(fn: () => T | Promise<T>) => expect.poll(fn, { timeout: 20_000, interval: 50 });
@@ -150,7 +111,7 @@ describe("report export", () => {
     expect(isWhite(png.at(10, 10))).toBe(true);
     expect(isWhite(png.at(200, 150))).toBe(true);
     expect(png.ink(20, 20, 190, 250)).toBeGreaterThan(0.02);
-    expect(logs.filter((l) => l.startsWith("error") || l.startsWith("pageerror"))).toEqual([]);
+    expect(atlas.logs.filter((l) => l.startsWith("error") || l.startsWith("pageerror"))).toEqual([]);
   });
 
   it.each(["light", "dark"] as const)("draws each chart's bars in their own colour (%s scheme)", async (scheme) => {
@@ -237,17 +198,15 @@ describe("report export", () => {
     });
     // The builder's chunk is fetched and compiled first, which takes long on a busy machine.
     await expect
-      .poll(() => logs.some((l) => l.includes("Unable to get the target element.")), { timeout: 50_000, interval: 50 })
+      .poll(() => atlas.logs.some((l) => l.includes("Unable to get the target element.")), { timeout: 50_000, interval: 50 })
       .toBe(true);
     await afterEffects(page);
     expect(downloads).toBe(0);
-    expect(logs.filter((l) => l.startsWith("pageerror") || l.includes("Error generating PDF"))).toEqual([]);
+    expect(atlas.logs.filter((l) => l.startsWith("pageerror") || l.includes("Error generating PDF"))).toEqual([]);
   });
 
   it("cannot be pressed before a successful search", async () => {
-    context = await browser.newContext();
-    const page = await context.newPage();
-    await page.goto(`${server.url}/tools/atlas`);
+    const page = await atlas.open();
     await page.getByPlaceholder("Location").fill("Bangkok");
     expect(await download(page).isDisabled()).toBe(true);
   });

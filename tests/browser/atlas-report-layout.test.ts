@@ -1,60 +1,22 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import type { Browser, BrowserContext, Download, Page } from "playwright-core";
-import { launchChromium, scratchDir } from "../support/chromium";
-import { distDir } from "../support/paths";
-import { serveDist, type StaticServer } from "../support/static-server";
-import { startFakeSolar, type FakeSolar } from "../support/fake-solar";
+import type { Download, Page } from "playwright-core";
+import { useAtlasHarness } from "../support/atlas-harness";
+import { scratchDir } from "../support/chromium";
 import { BAR_COLOURS_SCRIPT, pdfInfo, renderPage as renderPageOf } from "../support/pdf-pages";
 
 // The report's print layout whatever the window and the scheme: white paper,
 // the wide card row, a wrapped location, and no page of bare paper. Saved
 // files are read back with poppler's tools.
 
-let server: StaticServer;
-let fake: FakeSolar;
-let browser: Browser;
-let context: BrowserContext | undefined;
-let logs: string[] = [];
 const scratch = scratchDir("atlas-report-layout-");
-
-beforeAll(async () => {
-  [server, fake, browser] = await Promise.all([serveDist(distDir), startFakeSolar(), launchChromium()]);
-});
-afterAll(async () => {
-  await browser?.close();
-  await fake?.close();
-  await server?.close();
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
-afterEach(async () => {
-  await context?.close();
-  context = undefined;
-  fake.reset();
-});
+const atlas = useAtlasHarness(scratch);
+const loadedAtlas = atlas.loaded;
 
 // One CSS px of the 1150 px report per page band: 971.3389 px available × 1150 / 642.5256.
 const BAND_CSS_PX = 1738.51;
-
-async function loadedAtlas(options: { width?: number; scheme?: "light" | "dark" } = {}) {
-  context = await browser.newContext({
-    viewport: { width: options.width ?? 1280, height: 900 },
-    colorScheme: options.scheme ?? "light",
-    acceptDownloads: true,
-  });
-  const page = await context.newPage();
-  logs = [];
-  page.on("console", (m) => logs.push(`${m.type()}: ${m.text()}`));
-  page.on("pageerror", (e) => logs.push(`pageerror: ${e.message}`));
-  await page.goto(`${server.url}/tools/atlas`);
-  await page.getByPlaceholder("Latitude").fill("13.756");
-  await page.getByPlaceholder("Longitude").fill("100.5");
-  await page.getByRole("button", { name: "Search" }).click();
-  await page.waitForFunction(() => document.querySelectorAll("#report .recharts-label-list text").length === 24);
-  return page;
-}
 
 const download = (page: Page) => page.getByRole("button", { name: "Download", exact: true });
 const poll = <T,>(fn: () => T | Promise<T>) => expect.poll(fn, { timeout: 20_000, interval: 50 });
@@ -138,7 +100,6 @@ describe("report on white paper", () => {
   it("exported in the dark scheme, the page matches the light scheme's while the screen stays dark", async () => {
     const light = await loadedAtlas({ scheme: "light" });
     const lightFile = await (await exportReport(light, "Bangkok")).file;
-    await context!.close();
 
     const page = await loadedAtlas({ scheme: "dark" });
     // Any change of the live root's class or style during the export would show on screen.
@@ -162,7 +123,7 @@ describe("report on white paper", () => {
     expect(share).toBeLessThan(0.001);
     // Not two blank pages: the heading and table carry dark ink.
     expect(renderPage(file, 1).ink(20, 20, 190, 250)).toBeGreaterThan(0.02);
-    expect(logs.filter((l) => l.startsWith("error") || l.startsWith("pageerror"))).toEqual([]);
+    expect(atlas.logs.filter((l) => l.startsWith("error") || l.startsWith("pageerror"))).toEqual([]);
   });
 });
 

@@ -1,11 +1,8 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { launchChromium } from "../support/chromium";
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { useAtlasHarness } from "../support/atlas-harness";
 import { afterEffects } from "../support/frame-harness";
-import { freshPage } from "../support/page-pool";
-import { distDir } from "../support/paths";
-import { serveDist, type StaticServer } from "../support/static-server";
-import { solarSample, startFakeSolar, type FakeSolar, type SolarSample } from "../support/fake-solar";
+import { solarSample, type SolarSample } from "../support/fake-solar";
 
 // The Atlas screen of the built interface in Chromium, against the local
 // stand-in for the solar service that the test build points at.
@@ -13,44 +10,9 @@ import { solarSample, startFakeSolar, type FakeSolar, type SolarSample } from ".
 const REQUIRED = "กรุณากรอกทั้ง Latitude และ Longitude";
 const FAILED = "ไม่สามารถดึงข้อมูลได้";
 
-let server: StaticServer;
-let fake: FakeSolar;
-let browser: Browser;
-let problems: string[] = [];
-
-beforeAll(async () => {
-  [server, fake, browser] = await Promise.all([serveDist(distDir), startFakeSolar(), launchChromium()]);
-});
-afterAll(async () => {
-  await browser?.close();
-  await fake?.close();
-  await server?.close();
-});
-afterEach(() => {
-  fake.reset();
-});
-
-async function openAtlas(options: { width?: number; height?: number; scheme?: "light" | "dark" } = {}): Promise<Page> {
-  const page = await freshPage(browser, "about:blank", {
-    width: options.width ?? 1280,
-    height: options.height ?? 900,
-    scheme: options.scheme ?? "light",
-  });
-  problems = [];
-  page.on("pageerror", (e) => problems.push(`pageerror: ${e.message}`));
-  page.on("console", (m) => {
-    if (m.type() === "error" || m.type() === "warning") problems.push(m.text());
-  });
-  await page.goto(`${server.url}/tools/atlas`);
-  await page.getByPlaceholder("Latitude").waitFor();
-  return page;
-}
-
-async function search(page: Page, latitude: string, longitude: string) {
-  await page.getByPlaceholder("Latitude").fill(latitude);
-  await page.getByPlaceholder("Longitude").fill(longitude);
-  await page.getByRole("button", { name: "Search" }).click();
-}
+const atlas = useAtlasHarness();
+const openAtlas = atlas.open;
+const search = atlas.search;
 
 const status = (page: Page) => page.locator('[role="status"]').textContent().then((t) => t ?? "");
 const bodyRows = (page: Page) => page.locator("#report tbody tr").evaluateAll((rows) => rows.map((r) => [...r.children].map((c) => c.textContent)));
@@ -71,10 +33,10 @@ const poll = <T,>(fn: () => T | Promise<T>) => expect.poll(fn, { timeout: 20_000
 // A search made afterwards, answered and drawn: a request the earlier action
 // had sent would have reached the stand-in before it.
 async function laterSearchOnly(page: Page) {
-  fake.setAnswer({});
+  atlas.fake.setAnswer({});
   await search(page, "9", "9");
   await waitForTable(page);
-  expect(fake.requests.map((r) => r.loc)).toEqual(["9,9"]);
+  expect(atlas.fake.requests.map((r) => r.loc)).toEqual(["9,9"]);
 }
 
 /** Resolves once the page itself holds the whole answer to the request for a location (or saw it fail). */
@@ -113,17 +75,17 @@ describe("search", () => {
     expect(await status(page)).toBe("");
     expect(await downloadEnabled(page)).toBe(true);
 
-    expect(fake.requests).toHaveLength(1);
-    expect(fake.requests[0].method).toBe("GET");
-    expect(fake.requests[0].loc).toBe("13.75,100.5");
-    expect(fake.requests[0].headers.accept).toBe("application/json, text/plain, */*");
-    expect(fake.requests[0].headers["content-type"]).toBeUndefined();
+    expect(atlas.fake.requests).toHaveLength(1);
+    expect(atlas.fake.requests[0].method).toBe("GET");
+    expect(atlas.fake.requests[0].loc).toBe("13.75,100.5");
+    expect(atlas.fake.requests[0].headers.accept).toBe("application/json, text/plain, */*");
+    expect(atlas.fake.requests[0].headers["content-type"]).toBeUndefined();
 
     // Headings as the table shows them.
     const heads = await page.locator("#report thead th").allTextContents();
     expect(heads).toEqual(["Month", "PVOUT_csi (kWh/kWp)", "DNI (kWh/m2)", "GHI (kWh/m2)", "DIF (kWh/m2)", "GTI (kWh/m2)", "Temp (°C)"]);
     expect(await barCount(page)).toBe(24);
-    expect(problems).toEqual([]);
+    expect(atlas.problems()).toEqual([]);
   });
 
   it("draws value labels only after the bar animation, 12 px beyond the bar ends", async () => {
@@ -179,7 +141,7 @@ describe("search", () => {
     const page = await openAtlas();
     const answer = solarSample();
     (answer.monthly.data.TEMP as number[])[0] = -7;
-    fake.setAnswer({ body: answer });
+    atlas.fake.setAnswer({ body: answer });
     await search(page, "1", "2");
     await page.waitForFunction(() => document.querySelectorAll("#report .recharts-label-list text").length === 24);
     const charts = await page.locator("#report .recharts-wrapper").evaluateAll((wrappers) =>
@@ -225,7 +187,7 @@ describe("search", () => {
     temp[0] = -5.25;
     temp[1] = -0.004;
     temp[2] = 0.125;
-    fake.setAnswer({ body: answer });
+    atlas.fake.setAnswer({ body: answer });
     await search(page, "1", "2");
     await page.waitForFunction(() => document.querySelectorAll("#report .recharts-label-list text").length === 24);
     const january = await page.locator("#report .recharts-wrapper").first().evaluate((chart) => {
@@ -314,10 +276,10 @@ describe("search", () => {
 
   it("counts a latitude of blanks as filled in: the request is sent as typed and a rejection shows the failure", async () => {
     const page = await openAtlas();
-    fake.setAnswer({ status: 400, body: { error: "bad location" } });
+    atlas.fake.setAnswer({ status: 400, body: { error: "bad location" } });
     await search(page, "  ", "100.5");
     await poll(() => status(page)).toBe(FAILED);
-    expect(fake.requests.map((r) => r.loc)).toEqual(["%20%20,100.5"]);
+    expect(atlas.fake.requests.map((r) => r.loc)).toEqual(["%20%20,100.5"]);
   });
 
   it("places the status message directly under the input rows and announces it", async () => {
@@ -343,7 +305,7 @@ describe("states", () => {
     const page = await openAtlas();
     await search(page, "13.75", "100.5");
     await waitForTable(page);
-    fake.setAnswer({ status: 500, body: "down" });
+    atlas.fake.setAnswer({ status: 500, body: "down" });
     await page.getByRole("button", { name: "Search" }).click();
     await poll(() => status(page)).toBe(FAILED);
     expect(await bodyRows(page)).toEqual([["No data available."]]);
@@ -353,7 +315,7 @@ describe("states", () => {
     expect(await page.locator("#report .recharts-label-list text").count()).toBe(0);
 
     // A later success clears the message.
-    fake.setAnswer({});
+    atlas.fake.setAnswer({});
     await page.getByRole("button", { name: "Search" }).click();
     await waitForTable(page);
     await poll(() => status(page)).toBe("");
@@ -368,7 +330,7 @@ describe("states", () => {
     await poll(() => status(page)).toBe(REQUIRED);
     expect(await bodyRows(page)).toHaveLength(12);
     expect(await downloadEnabled(page)).toBe(true);
-    expect(fake.requests).toHaveLength(1);
+    expect(atlas.fake.requests).toHaveLength(1);
   });
 
   it("Enter in an input does not search", async () => {
@@ -399,16 +361,16 @@ describe("states", () => {
     ["a connection closed without an answer", { hangUp: true }],
   ])("%s: the failure message, empty body rows, no crash", async (_name, answer) => {
     const page = await openAtlas();
-    fake.setAnswer(answer);
+    atlas.fake.setAnswer(answer);
     await search(page, "13.75", "100.5");
     await poll(() => status(page)).toBe(FAILED);
     expect(await bodyRows(page)).toEqual([["No data available."]]);
     expect(await footRow(page)).toEqual([["No data available."]]);
     expect(await downloadEnabled(page)).toBe(false);
     expect(await page.evaluate(() => (window as { __owned?: number }).__owned)).toBeUndefined();
-    expect(problems.filter((p) => p.startsWith("pageerror"))).toEqual([]);
+    expect(atlas.problems().filter((p) => p.startsWith("pageerror"))).toEqual([]);
     // The screen still works.
-    fake.setAnswer({});
+    atlas.fake.setAnswer({});
     await page.getByRole("button", { name: "Search" }).click();
     await waitForTable(page);
   });
@@ -419,7 +381,7 @@ describe("states", () => {
     const page = await openAtlas();
     const answer = solarSample();
     change(answer);
-    fake.setAnswer({ body: answer });
+    atlas.fake.setAnswer({ body: answer });
     await search(page, "13.75", "100.5");
     await waitForTable(page);
     expect(await footRow(page)).toEqual([["No data available."]]);
@@ -435,7 +397,7 @@ describe("states", () => {
     pv[1] = -1234567.891;
     pv[2] = 5e-324;
     (answer as Record<string, unknown>).padding = "x".repeat(6 << 20);
-    fake.setAnswer({ body: answer });
+    atlas.fake.setAnswer({ body: answer });
     await search(page, "13.75", "100.5");
     await waitForTable(page);
     const rows = await bodyRows(page);
@@ -449,25 +411,25 @@ describe("overlapping searches and leaving the screen", () => {
     const page = await openAtlas();
     const first = solarSample();
     (first.monthly.data.TEMP as number[])[0] = -40;
-    fake.setAnswer((req) => (req.loc === "1,1" ? { delay: 1500, body: first } : {}));
+    atlas.fake.setAnswer((req) => (req.loc === "1,1" ? { delay: 1500, body: first } : {}));
     const slow = answerDelivered(page, "1,1");
     await search(page, "1", "1");
-    await poll(() => fake.requests.length).toBe(1);
+    await poll(() => atlas.fake.requests.length).toBe(1);
     await search(page, "2", "2");
     await waitForTable(page);
     expect((await bodyRows(page))[0][6]).toBe("21.96");
     await slow;
     await afterEffects(page);
     expect((await bodyRows(page))[0][6]).toBe("21.96");
-    expect(fake.requests.map((r) => r.loc)).toEqual(["1,1", "2,2"]);
+    expect(atlas.fake.requests.map((r) => r.loc)).toEqual(["1,1", "2,2"]);
   });
 
   it("a slow earlier failure is dropped too, and an earlier success cannot undo a newer failure", async () => {
     const page = await openAtlas();
-    fake.setAnswer((req) => (req.loc === "1,1" ? { delay: 1200, status: 500 } : {}));
+    atlas.fake.setAnswer((req) => (req.loc === "1,1" ? { delay: 1200, status: 500 } : {}));
     const slowFailure = answerDelivered(page, "1,1");
     await search(page, "1", "1");
-    await poll(() => fake.requests.length).toBe(1);
+    await poll(() => atlas.fake.requests.length).toBe(1);
     await search(page, "2", "2");
     await waitForTable(page);
     await slowFailure;
@@ -475,10 +437,10 @@ describe("overlapping searches and leaving the screen", () => {
     expect(await status(page)).toBe("");
     expect(await bodyRows(page)).toHaveLength(12);
 
-    fake.setAnswer((req) => (req.loc === "3,3" ? { delay: 1200 } : { status: 404 }));
+    atlas.fake.setAnswer((req) => (req.loc === "3,3" ? { delay: 1200 } : { status: 404 }));
     const slowSuccess = answerDelivered(page, "3,3");
     await search(page, "3", "3");
-    await poll(() => fake.requests.length).toBe(3);
+    await poll(() => atlas.fake.requests.length).toBe(3);
     await search(page, "4", "4");
     await poll(() => status(page)).toBe(FAILED);
     await slowSuccess;
@@ -489,10 +451,10 @@ describe("overlapping searches and leaving the screen", () => {
 
   it("an answer arriving after the screen was left is dropped", async () => {
     const page = await openAtlas();
-    fake.setAnswer({ delay: 1000 });
+    atlas.fake.setAnswer({ delay: 1000 });
     const late = answerDelivered(page, "13.75,100.5");
     await search(page, "13.75", "100.5");
-    await poll(() => fake.requests.length).toBe(1);
+    await poll(() => atlas.fake.requests.length).toBe(1);
     await navigate(page, "/info");
     await page.locator('[data-screen="about"]').waitFor({ state: "attached" });
     await navigate(page, "/tools/atlas");
@@ -502,7 +464,7 @@ describe("overlapping searches and leaving the screen", () => {
     expect(await bodyRows(page)).toEqual([["No data available."]]);
     expect(await page.getByPlaceholder("Latitude").inputValue()).toBe("");
     expect(await status(page)).toBe("");
-    expect(problems.filter((p) => !p.includes("Failed to load resource"))).toEqual([]);
+    expect(atlas.problems().filter((p) => !p.includes("Failed to load resource"))).toEqual([]);
   });
 });
 
