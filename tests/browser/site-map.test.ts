@@ -1,29 +1,10 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { launchChromium } from "../support/chromium";
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
 import { afterEffects } from "../support/frame-harness";
-import { startFakeMap, type FakeMapServer } from "../support/fake-map";
-import { distDir } from "../support/paths";
-import { serveDist, type StaticServer } from "../support/static-server";
+import { useMapHarness } from "../support/map-harness";
 import { goInApp, openPage, type PageOptions } from "../support/screen-pages";
 
-let browser: Browser;
-let app: StaticServer;
-let service: FakeMapServer;
-
-beforeAll(async () => {
-  browser = await launchChromium();
-  app = await serveDist(distDir);
-  service = await startFakeMap();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await app?.close();
-  await service?.close();
-});
-
-beforeEach(() => service.reset());
+const map = useMapHarness();
 
 const initialCenter = { lat: 10.99835602, lng: 77.01502627 };
 const markerPoint = { lat: 59.955413, lng: 30.337844 };
@@ -35,7 +16,7 @@ interface Visit {
 }
 
 async function visit(path: string, options?: PageOptions): Promise<Visit> {
-  const { context } = await openPage(browser, "about:blank", options);
+  const { context } = await openPage(map.browser, "about:blank", options);
   const page = context.pages()[0];
   const console: string[] = [];
   const scripts: string[] = [];
@@ -43,9 +24,9 @@ async function visit(path: string, options?: PageOptions): Promise<Visit> {
   page.on("request", (request) => {
     const url = new URL(request.url());
     // The map's own chunk; other screens' chunks are fetched in the background at any time.
-    if (url.origin === app.url && /\/MapWidget-[^/]*\.js$/.test(url.pathname)) scripts.push(url.pathname);
+    if (url.origin === map.app.url && /\/MapWidget-[^/]*\.js$/.test(url.pathname)) scripts.push(url.pathname);
   });
-  await page.goto(app.url + path);
+  await page.goto(map.app.url + path);
   return { page, console, scripts };
 }
 
@@ -89,8 +70,8 @@ describe("site map on a working map service", () => {
     const { page } = await visit("/database/map", { width: 1000, height: 700 });
     await waitForMaps(page, 1);
 
-    expect(service.requests).toHaveLength(1);
-    const query = service.requests[0];
+    expect(map.service.requests).toHaveLength(1);
+    const query = map.service.requests[0];
     expect(query.get("libraries")).toBe("core");
     expect(query.get("callback")).toBe("google.maps.__ib__");
     expect(query.has("key")).toBe(false);
@@ -211,14 +192,14 @@ describe("site map on a working map service", () => {
     expect(await onMap(page, (map) => [map.center, map.zoom], null)).toEqual([initialCenter, 11]);
     await page.locator("[data-map-marker]").waitFor({ state: "attached" });
     expect(await page.locator("[data-map-marker]").count()).toBe(1);
-    expect(service.requests).toHaveLength(1);
+    expect(map.service.requests).toHaveLength(1);
     expect(scripts.length).toBe(startScripts + 1);
   });
 
   it("drops a map service that finishes loading after the screen was left, and uses it on the next visit", async () => {
-    service.setMode("slow");
+    map.service.setMode("slow");
     const { page, console } = await visit("/database/map");
-    await expect.poll(() => service.requests.length).toBe(1);
+    await expect.poll(() => map.service.requests.length).toBe(1);
     await goInApp(page, "/info");
     await page.getByText("KOVAPLAN", { exact: true }).waitFor();
     // The script arrives while the About page is shown.
@@ -232,12 +213,12 @@ describe("site map on a working map service", () => {
 
     await goInApp(page, "/database/map");
     await waitForMaps(page, 1);
-    expect(service.requests).toHaveLength(1);
+    expect(map.service.requests).toHaveLength(1);
     expect(console.filter((line) => line.startsWith("error:"))).toEqual([]);
   });
 
   it("gets the map classes through importLibrary when the service hands them out on demand", async () => {
-    service.setMode("on-demand");
+    map.service.setMode("on-demand");
     const { page } = await visit("/database/map");
     await waitForMaps(page, 1);
     const libraries = await page.evaluate(() => (window as unknown as { __fakeMaps: { libraries: string[] } }).__fakeMaps.libraries);
@@ -248,18 +229,18 @@ describe("site map on a working map service", () => {
 
 describe("site map on an unreachable map service", () => {
   it("tries four times with growing delays, leaves the container empty and the frame usable, and does not try again in the same run", async () => {
-    service.setMode("fail");
+    map.service.setMode("fail");
     const { page, console } = await visit("/database/map", { width: 1000, height: 700 });
     await expect.poll(() => console.some((line) => line.startsWith("error: Error loading the map:")), { timeout: 15_000 }).toBe(true);
 
-    expect(service.requests).toHaveLength(4);
+    expect(map.service.requests).toHaveLength(4);
     const retries = console.filter((line) => line.includes("retrying"));
     expect(retries).toEqual([
       "warning: Failed to load the map service script, retrying in 2 ms.",
       "warning: Failed to load the map service script, retrying in 8 ms.",
       "warning: Failed to load the map service script, retrying in 24 ms.",
     ]);
-    const gaps = service.requestTimes.slice(1).map((t, i) => t - service.requestTimes[i]);
+    const gaps = map.service.requestTimes.slice(1).map((t, i) => t - map.service.requestTimes[i]);
     expect(gaps[0]).toBeGreaterThanOrEqual(2);
     expect(gaps[1]).toBeGreaterThanOrEqual(8);
     expect(gaps[2]).toBeGreaterThanOrEqual(24);
@@ -285,20 +266,20 @@ describe("site map on an unreachable map service", () => {
     // A second visit fails at once without a request.
     await goInApp(page, "/database/map");
     await expect.poll(() => console.filter((line) => line.startsWith("error: Error loading the map:")).length).toBe(2);
-    expect(service.requests).toHaveLength(4);
+    expect(map.service.requests).toHaveLength(4);
 
     // A new run tries again, and a service that is back is used.
-    service.setMode("ok");
+    map.service.setMode("ok");
     await page.reload();
     await waitForMaps(page, 1);
-    expect(service.requests).toHaveLength(5);
+    expect(map.service.requests).toHaveLength(5);
   });
 
   it.each([1, 2, 3])("recovers within the first run when the service fails %i time(s) and then answers", async (failures) => {
-    service.setMode("fail", failures);
+    map.service.setMode("fail", failures);
     const { page, console } = await visit("/database/map");
     await waitForMaps(page, 1);
-    expect(service.requests).toHaveLength(failures + 1);
+    expect(map.service.requests).toHaveLength(failures + 1);
     expect(console.filter((line) => line.includes("retrying"))).toHaveLength(failures);
     await page.locator("[data-map-marker]").waitFor({ state: "attached" });
     expect(console.some((line) => line.startsWith("error: Error loading the map:"))).toBe(false);
