@@ -264,7 +264,11 @@ describe("menu bar", () => {
         await page.keyboard.press("Enter");
         await focusedMenuItem(page);
       } else {
-        await page.locator("main").click({ position: { x: 5, y: 5 } });
+        // A press on the content below the frame, where the page is at rest.
+        // Not a locator click: while the screen still settles, its retries
+        // scroll the content and land the press on the title bar.
+        await page.mouse.click(5, 105);
+        await page.waitForFunction(() => document.activeElement === document.body);
       }
       for (const key of ["T", "N", "P", "t", "n", "p"]) await page.keyboard.press(`${modifier}+${key}`);
       await afterEffects(page);
