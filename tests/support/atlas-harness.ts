@@ -14,9 +14,7 @@ export interface AtlasOptions {
 }
 
 export interface AtlasHarness {
-  readonly url: string;
   readonly fake: FakeSolar;
-  readonly browser: Browser;
   /** What the open page wrote to its console as "type: text", and its uncaught errors as "pageerror: message". */
   readonly logs: string[];
   /** The errors and warnings among the logs. */
@@ -54,14 +52,8 @@ export function useAtlasHarness(scratch?: string): AtlasHarness {
   });
 
   const harness: AtlasHarness = {
-    get url() {
-      return server.url;
-    },
     get fake() {
       return fake;
-    },
-    get browser() {
-      return browser;
     },
     get logs() {
       return logs;
