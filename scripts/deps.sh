@@ -27,6 +27,11 @@ packages=(
   lintian man-db
   # content generators (tools/check-content.sh)
   python3-pil librsvg2-bin fonts-dejavu-core
+  # the web-process sandbox WebKit starts for the pages it draws
+  bubblewrap xdg-dbus-proxy
+  # the Windows build: cross compiler, its tests under Wine, the installer,
+  # and the WebView2 SDK fetched from NuGet
+  g++-mingw-w64-x86-64-posix wine wine64 nsis curl unzip
 )
 
 missing=()

@@ -1,27 +1,16 @@
 #include "bridge/run_key.h"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <system_error>
 
 #include "core/z85.h"
+#include "engine/system_random.h"
 
 namespace kovaplan {
 
 std::string make_run_key() {
   std::array<std::uint8_t, kRunKeyBytes> bytes{};
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t n = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "cannot read the system random source");
-    }
-    filled += static_cast<std::size_t>(n);
-  }
+  fill_system_random(bytes);
   return *z85_encode(bytes);
 }
 
