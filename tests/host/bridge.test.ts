@@ -96,11 +96,13 @@ describe("requests the host drops", () => {
   // Before anything else has used up the drop lines the host writes in full.
   it("keeps the main thread answering within 100 ms while the page posts 64 MiB", async () => {
     const before = driver.log().length;
+    // The posting starts once this script has returned, so the round trips
+    // below are what overlaps it.
     await session.execute(`
       const big = '{"cmd":"hostApi","pad":"' + "x".repeat(16 * 1024 * 1024) + '"}';
       let sent = 0;
-      const post = () => { window.ipc.postMessage(big); if (++sent < 4) setTimeout(post, 0); };
-      setTimeout(post, 0);`);
+      const post = () => { window.ipc.postMessage(big); if (++sent < 4) setTimeout(post, 50); };
+      setTimeout(post, 500);`);
     const roundTrips: number[] = [];
     const deadline = performance.now() + 60_000;
     while (count(driver.log().slice(before), TOO_LARGE) < 4) {

@@ -57,3 +57,12 @@ export function namespaceOf(pid: number | "self", kind: "mnt" | "pid" | "user" |
     return undefined;
   }
 }
+
+// Threads of a running process; 0 once it has gone.
+export function threadCount(pid: number): number {
+  try {
+    return Number(/^Threads:\s+(\d+)$/m.exec(fs.readFileSync(`/proc/${pid}/status`, "utf8"))?.[1] ?? 0);
+  } catch {
+    return 0;
+  }
+}
