@@ -9,6 +9,8 @@
 namespace kovaplan {
 namespace {
 
+constexpr const char* kPolicyKey = "kovaplan-navigation-policy";
+
 struct Policy {
   std::string origin;
   // The web address a click or key of the user last asked for: a main-frame
@@ -161,9 +163,13 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer da
 
 }  // namespace
 
+void permit_launch(WebKitWebView* view, const std::string& uri) {
+  if (auto* policy = static_cast<Policy*>(g_object_get_data(G_OBJECT(view), kPolicyKey))) policy->launch_permit = uri;
+}
+
 void install_navigation_policy(WebKitWebView* view, const std::string& bundle_origin) {
   auto* policy = new Policy{bundle_origin, {}};
-  g_object_set_data_full(G_OBJECT(view), "kovaplan-navigation-policy", policy,
+  g_object_set_data_full(G_OBJECT(view), kPolicyKey, policy,
                          [](gpointer p) { delete static_cast<Policy*>(p); });
   g_signal_connect(view, "decide-policy", G_CALLBACK(&on_decide_policy), policy);
   g_signal_connect(view, "load-changed", G_CALLBACK(&on_load_changed), policy);
