@@ -4,6 +4,7 @@ import http from "node:http";
 import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { dropAddress } from "../support/drag-and-drop";
+import { openFrame, serveRemotePage } from "../support/remote-frame";
 import { Driver, type Session } from "../support/webdriver";
 import { downloaded as savedDownload } from "../support/downloads";
 import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
@@ -24,6 +25,8 @@ let driver: Driver;
 let session: Session;
 
 const ORIGIN = "kovaplan://localhost";
+// Where a frame of another origin sits when the driver must click inside it.
+const CLICKABLE_FRAME = "position:fixed;left:100px;top:200px;width:400px;height:200px;z-index:99999";
 
 beforeAll(async () => {
   desktop = await startDesktop();
@@ -420,22 +423,11 @@ describe("links, drops and reloads", () => {
   it("refuses a top-level navigation started inside a frame of another origin", async () => {
     await go("/");
     const away = `http://127.0.0.1:${await closedPort()}`;
-    const server = http.createServer((_req, res) => {
-      res.writeHead(200, { "Content-Type": "text/html" });
-      res.end(`<!doctype html><title>framed</title>
+    const remote = await serveRemotePage(`<!doctype html><title>framed</title>
         <a id="top-link" href="${away}/from-a-frame-link" target="_top" style="font-size:40px">leave</a>`);
-    });
-    await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const { port } = server.address() as AddressInfo;
     const before = openedUrls().length;
     try {
-      const frame = await session.executeAsync<unknown>(`
-        const done = arguments[1];
-        const f = document.createElement("iframe");
-        f.src = arguments[0];
-        f.style.cssText = "position:fixed;left:100px;top:200px;width:400px;height:200px;z-index:99999";
-        f.onload = () => done(f);
-        document.body.appendChild(f);`, `http://127.0.0.1:${port}/`);
+      const frame = await openFrame(session, remote.url, CLICKABLE_FRAME);
       await session.call("POST", "/frame", { id: frame });
       // A real click on a target="_top" link, then a script that sets the
       // top page's address: both would replace the interface.
@@ -456,7 +448,7 @@ describe("links, drops and reloads", () => {
       await interfaceStays();
       expect(await session.execute(`return document.querySelector("iframe").contentWindow !== null`)).toBe(true);
     } finally {
-      server.close();
+      remote.close();
       await session.call("POST", "/frame/parent", {}).catch(() => undefined);
       await go("/");
     }
@@ -484,9 +476,7 @@ describe("links, drops and reloads", () => {
   it("launches at most once for one click in a frame of another origin, whatever its timer asks afterwards", async () => {
     await go("/");
     const away = `http://127.0.0.1:${await closedPort()}`;
-    const server = http.createServer((_req, res) => {
-      res.writeHead(200, { "Content-Type": "text/html" });
-      res.end(`<!doctype html><title>framed</title><button id="once" style="font-size:40px">click</button><script>
+    const remote = await serveRemotePage(`<!doctype html><title>framed</title><button id="once" style="font-size:40px">click</button><script>
         document.getElementById("once").addEventListener("click", () => {
           let n = 0;
           const timer = setInterval(() => {
@@ -495,19 +485,10 @@ describe("links, drops and reloads", () => {
           }, 500);
         });
       </script>`);
-    });
-    await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const { port } = server.address() as AddressInfo;
     const before = openedUrls().length;
     const lines = driver.log().length;
     try {
-      const frame = await session.executeAsync<unknown>(`
-        const done = arguments[1];
-        const f = document.createElement("iframe");
-        f.src = arguments[0];
-        f.style.cssText = "position:fixed;left:100px;top:200px;width:400px;height:200px;z-index:99999";
-        f.onload = () => done(f);
-        document.body.appendChild(f);`, `http://127.0.0.1:${port}/`);
+      const frame = await openFrame(session, remote.url, CLICKABLE_FRAME);
       await session.call("POST", "/frame", { id: frame });
       await (await session.find("#once")).click();
       await session.call("POST", "/frame", { id: null });
@@ -515,7 +496,7 @@ describe("links, drops and reloads", () => {
       expect(openedUrls().slice(before).length).toBeLessThanOrEqual(1);
       await interfaceStays();
     } finally {
-      server.close();
+      remote.close();
       await session.call("POST", "/frame", { id: null }).catch(() => undefined);
       await go("/");
     }
@@ -523,7 +504,7 @@ describe("links, drops and reloads", () => {
 
   it("refuses every download a frame of another origin starts, with a line each", async () => {
     await go("/");
-    const server = http.createServer((req, res) => {
+    const remote = await serveRemotePage("", (req, res) => {
       if (req.url?.startsWith("/report")) {
         res.writeHead(200, { "Content-Type": "application/octet-stream", "Content-Disposition": `attachment; filename="${req.url.slice(1)}.pdf.sh"` });
         res.end("#!/bin/sh\necho pwned\n");
@@ -538,21 +519,16 @@ describe("links, drops and reloads", () => {
         }
       </script>`);
     });
-    await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const { port } = server.address() as AddressInfo;
     const listed = new Set(fs.readdirSync(desktop.downloads));
     const lines = driver.log().length;
     try {
-      await session.execute(`
-        const f = document.createElement("iframe");
-        f.src = arguments[0];
-        document.body.appendChild(f);`, `http://127.0.0.1:${port}/`);
+      await openFrame(session, remote.url);
       const refused = () => driver.log().slice(lines).split("\n").filter((l) => l.startsWith("download refused: not offered by the interface's own page"));
       await waitFor("three refusals", async () => refused().length === 3);
-      expect(refused().sort()).toEqual([1, 2, 3].map((i) => `download refused: not offered by the interface's own page: http://127.0.0.1:${port}/report${i}`));
+      expect(refused().sort()).toEqual([1, 2, 3].map((i) => `download refused: not offered by the interface's own page: ${remote.url}report${i}`));
       expect(fs.readdirSync(desktop.downloads).filter((n) => !listed.has(n))).toEqual([]);
     } finally {
-      server.close();
+      remote.close();
       await go("/");
     }
   });

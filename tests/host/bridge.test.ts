@@ -1,9 +1,8 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
-import type { AddressInfo } from "node:net";
 import { Driver, type Session } from "../support/webdriver";
+import { openFrame, serveRemotePage } from "../support/remote-frame";
 import { namespaceOf, webProcesses } from "../support/process-tree";
 import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
 import { startDesktop, waitFor, X, type Desktop } from "../support/xvfb";
@@ -268,19 +267,9 @@ describe("what the page sees of the bridge", () => {
   });
 
   it("gives a frame of another origin no bridge and no channel to the host", async () => {
-    const server = http.createServer((_req, res) => {
-      res.writeHead(200, { "Content-Type": "text/html" });
-      res.end("<!doctype html><title>remote</title><p id=remote>remote page</p>");
-    });
-    await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const { port } = server.address() as AddressInfo;
+    const remote = await serveRemotePage("<!doctype html><title>remote</title><p id=remote>remote page</p>");
     try {
-      const frame = await session.executeAsync<unknown>(`
-        const done = arguments[1];
-        const f = document.createElement("iframe");
-        f.src = arguments[0];
-        f.onload = () => done(f);
-        document.body.appendChild(f);`, `http://127.0.0.1:${port}/`);
+      const frame = await openFrame(session, remote.url);
       await session.call("POST", "/frame", { id: frame });
       await session.waitFor("#remote");
       const globals = await session.execute<Record<string, string>>(`
@@ -292,7 +281,7 @@ describe("what the page sees of the bridge", () => {
       expect(globals).toEqual({ ipc: "undefined", meta: "undefined", post: "undefined", invoke: "undefined", channel: "undefined", bridge: "undefined" });
       expect(await x.windowsNamedAny(WINDOW_TITLE)).toHaveLength(1);
     } finally {
-      server.close();
+      remote.close();
       await session.call("POST", "/frame/parent", {}).catch(() => undefined);
       await session.navigate("kovaplan://localhost/");
       await session.waitFor('button[aria-label="Close"]');
@@ -303,9 +292,7 @@ describe("what the page sees of the bridge", () => {
 describe("pages of other origins", () => {
   it("get none of the bundle's files: WebKit refuses them before the host decompresses anything", async () => {
     const probes = 60;
-    const server = http.createServer((_req, res) => {
-      res.writeHead(200, { "Content-Type": "text/html" });
-      res.end(`<!doctype html><title>remote</title><p id=remote>remote page</p><script>
+    const remote = await serveRemotePage(`<!doctype html><title>remote</title><p id=remote>remote page</p><script>
         window.settled = 0;
         for (let i = 0; i < ${probes}; i++) {
           const img = new Image();
@@ -313,17 +300,9 @@ describe("pages of other origins", () => {
           img.src = "kovaplan://localhost/remote-probe?" + i;
         }
       </script>`);
-    });
-    await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const { port } = server.address() as AddressInfo;
     const before = driver.log().length;
     try {
-      const frame = await session.executeAsync<unknown>(`
-        const done = arguments[1];
-        const f = document.createElement("iframe");
-        f.src = arguments[0];
-        f.onload = () => done(f);
-        document.body.appendChild(f);`, `http://127.0.0.1:${port}/`);
+      const frame = await openFrame(session, remote.url);
       await session.call("POST", "/frame", { id: frame });
       await waitFor("every probe to settle", async () => (await session.execute<number>("return window.settled")) === probes);
       await session.call("POST", "/frame/parent", {});
@@ -334,7 +313,7 @@ describe("pages of other origins", () => {
       await waitFor("the interface's own fallback line", async () => count(driver.log().slice(before), line) >= 1);
       expect(count(driver.log().slice(before), line)).toBe(1);
     } finally {
-      server.close();
+      remote.close();
       await session.call("POST", "/frame/parent", {}).catch(() => undefined);
       await session.navigate("kovaplan://localhost/");
       await session.waitFor('button[aria-label="Close"]');
