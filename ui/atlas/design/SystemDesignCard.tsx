@@ -14,6 +14,7 @@ import {
   MODULE_FIELDS,
   moduleFieldKeys,
   TEMPERATURE_FIELDS,
+  temperatureFieldKeys,
   type FieldDefinition,
 } from "./designFields";
 import type { CheckStatus } from "./designRules";
@@ -244,20 +245,20 @@ export function SystemDesignCard({ design, site, onUseSize }: SystemDesignCardPr
         <fieldset className="mt-6">
           <legend className={legend}>Design temperatures</legend>
           <div className={grid}>
-            <Field
-              definition={TEMPERATURE_FIELDS.lowest}
-              text={design.temperatures.lowest}
-              message={reading.messages.temperatures.lowest}
-              onChange={(text) => design.setTemperature("lowest", text)}
-              aside={<p className="mt-1 text-sm text-muted-foreground">Site's lowest monthly mean: {formatReading(site.lowest)} °C</p>}
-            />
-            <Field
-              definition={TEMPERATURE_FIELDS.highest}
-              text={design.temperatures.highest}
-              message={reading.messages.temperatures.highest}
-              onChange={(text) => design.setTemperature("highest", text)}
-              aside={<p className="mt-1 text-sm text-muted-foreground">Site's highest monthly mean: {formatReading(site.highest)} °C</p>}
-            />
+            {temperatureFieldKeys.map((key) => (
+              <Field
+                key={key}
+                definition={TEMPERATURE_FIELDS[key]}
+                text={design.temperatures[key]}
+                message={reading.messages.temperatures[key]}
+                onChange={(text) => design.setTemperature(key, text)}
+                aside={
+                  <p className="mt-1 text-sm text-muted-foreground">
+                    Site's {key} monthly mean: {formatReading(site[key])} °C
+                  </p>
+                }
+              />
+            ))}
           </div>
         </fieldset>
 
