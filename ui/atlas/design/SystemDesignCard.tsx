@@ -150,7 +150,8 @@ function EquipmentSection<K extends string>({
             {note}
           </p>
         ))}
-        <div role="status" aria-live="polite">
+        {/* Announced without a status role: the screen's one status message is the search's. */}
+        <div aria-live="polite">
           {notice ? (
             <>
               <p className={cn("font-medium", notice.ok ? undefined : "text-destructive")}>{notice.text}</p>
