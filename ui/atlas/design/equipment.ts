@@ -91,7 +91,7 @@ function catalogueEntries(model: string, pnom: string): InverterEntry[] {
       {
         id: `${id}-standard`,
         name: `${name} (standard version)`,
-        source: "Huawei user manual, issue 02 (2020-11-20)",
+        source: "Huawei user manual, issue 02 (2020-11-20); rated AC power from the catalogue; other limits not confirmed",
         notes: ["String Isc at most 15 A per string."],
         values: { maxDcVoltage: "1100", ...rated },
       },
@@ -102,7 +102,7 @@ function catalogueEntries(model: string, pnom: string): InverterEntry[] {
       {
         id,
         name,
-        source: "Huawei user manual, issue 01 (2023-04-30)",
+        source: "Huawei user manual, issue 01 (2023-04-30); rated AC power from the catalogue; other limits not confirmed",
         notes: ["String Isc at most 20 A per string."],
         values: { maxDcVoltage: "1100", ...rated },
       },
@@ -113,13 +113,13 @@ function catalogueEntries(model: string, pnom: string): InverterEntry[] {
       {
         id,
         name,
-        source: "Voltage and current limits not confirmed",
+        source: "Rated AC power from the catalogue; voltage and current limits not confirmed",
         notes: ["With a battery connected, the PV string voltage must not exceed 495 V (Huawei quick guide, issue 08)."],
         values: rated,
       },
     ];
   }
-  return [{ id, name, source: "Limits not confirmed", notes: [], values: rated }];
+  return [{ id, name, source: "Rated AC power from the catalogue; limits not confirmed", notes: [], values: rated }];
 }
 
 /** The catalogue's models, each once (it lists one twice), with both M1 variants. */
