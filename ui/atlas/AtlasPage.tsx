@@ -112,9 +112,9 @@ export function AtlasPage() {
   }, [shown, location]);
 
   const downloadCsv = () => {
-    if (!shown) return;
     const { reading } = systemSize;
-    const size = reading.ok ? { text: reading.text, kWp: reading.size } : null;
+    if (!shown || !reading.ok) return;
+    const size = { text: reading.text, kWp: reading.size };
     const designLines = designCsvLines({
       moduleName: design.module.name,
       inverterName: design.inverter.name,
@@ -134,6 +134,8 @@ export function AtlasPage() {
   };
 
   const rows = shown?.rows ?? null;
+  // A file without its Energy column is no file to offer: the card's message says why.
+  const csvRefusedSize = rows !== null && !systemSize.reading.ok;
 
   return (
     <div className="mx-auto mt-[50px] w-[90%] pt-5">
@@ -170,7 +172,12 @@ export function AtlasPage() {
         <Button className="ml-4 w-[100px] shrink-0 px-[30px]" disabled={!rows || exporting} onClick={download}>
           Download
         </Button>
-        <Button className="ml-2 shrink-0" disabled={!rows || exporting} onClick={downloadCsv}>
+        <Button
+          className="ml-2 shrink-0"
+          disabled={!rows || exporting || csvRefusedSize}
+          aria-describedby={csvRefusedSize ? systemSize.messageId : undefined}
+          onClick={downloadCsv}
+        >
           Download CSV
         </Button>
       </div>
