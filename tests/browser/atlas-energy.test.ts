@@ -181,7 +181,9 @@ describe("Download CSV", () => {
     const screen = await monthTableRows(page);
     const energy = await energyRows(page);
     expect(table).toEqual(screen.map((row, i) => [...row, energy[i][1]]));
-    expect(lines.slice(19)).toEqual([""]);
+    // The design card's lines follow, one empty line apart.
+    expect(lines.slice(19, 21)).toEqual(["", "System design"]);
+    expect(lines.at(-1)).toBe("");
     expect(atlas.problems()).toEqual([]);
   });
 
@@ -227,8 +229,8 @@ describe("Download CSV", () => {
   });
 });
 
-describe("the report with the card on screen", () => {
-  it("is the same PDF as without the card", async () => {
+describe("the report with the cards on screen", () => {
+  it("is the same PDF as without the energy and design cards", async () => {
     const page = await loadedAtlas();
     await page.getByPlaceholder("Location").fill("Bangkok");
     await sizeInput(page).fill("2.5");
@@ -249,6 +251,7 @@ describe("the report with the card on screen", () => {
     const withCard = await exportPdf();
     await page.evaluate(() => {
       document.querySelector<HTMLElement>("[data-energy-estimate]")!.style.display = "none";
+      document.querySelector<HTMLElement>("[data-system-design]")!.style.display = "none";
       [...document.querySelectorAll("button")].find((b) => b.textContent === "Download CSV")!.style.display = "none";
     });
     const withoutCard = await exportPdf();

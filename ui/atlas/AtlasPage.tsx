@@ -2,6 +2,10 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { Button } from "../kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "../kit/card";
 import { Input } from "../kit/input";
+import { designCsvLines } from "./design/designCsv";
+import { siteTemperatures } from "./design/designRules";
+import { SystemDesignCard } from "./design/SystemDesignCard";
+import { useSystemDesign } from "./design/useSystemDesign";
 import { EnergyEstimateCard } from "./energy/EnergyEstimateCard";
 import { readOptimumTilt } from "./energy/optimumTilt";
 import { saveEnvironmentCsv } from "./energy/saveEnvironmentCsv";
@@ -57,6 +61,7 @@ export function AtlasPage() {
   const [exporting, setExporting] = useState(false);
   const [printedLocation, setPrintedLocation] = useState("");
   const systemSize = useSystemSize();
+  const design = useSystemDesign();
 
   const mounted = useRef(false);
   const latestSearch = useRef(0);
@@ -110,7 +115,22 @@ export function AtlasPage() {
     const { reading } = systemSize;
     if (!shown || !reading.ok) return;
     const size = { text: reading.text, kWp: reading.size };
-    saveEnvironmentCsv({ latitude: shown.latitude, longitude: shown.longitude, location, size, rows: shown.rows, yearly });
+    const designLines = designCsvLines({
+      moduleName: design.module.name,
+      inverterName: design.inverter.name,
+      reading: design.reading,
+      review: design.review,
+      site: siteTemperatures(shown.rows),
+    });
+    saveEnvironmentCsv({
+      latitude: shown.latitude,
+      longitude: shown.longitude,
+      location,
+      size,
+      rows: shown.rows,
+      yearly,
+      design: designLines,
+    });
   };
 
   const rows = shown?.rows ?? null;
@@ -200,6 +220,7 @@ export function AtlasPage() {
       {shown ? (
         <EnergyEstimateCard size={systemSize} rows={shown.rows} yearly={yearly} optimumTilt={shown.optimumTilt} />
       ) : null}
+      {shown ? <SystemDesignCard design={design} site={siteTemperatures(shown.rows)} onUseSize={systemSize.setText} /> : null}
       <div className="mb-6" />
     </div>
   );
