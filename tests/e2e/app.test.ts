@@ -337,6 +337,8 @@ describe("links, drops and reloads", () => {
     const opened = (href: string) => openedUrls().slice(before).includes(href);
     // Real clicks (user gestures) on links that open a new browsing context.
     for (const [i, href] of hrefs.entries()) {
+      // Clicks less than a second apart count as one gesture, with one launch.
+      if (i > 0) await new Promise((resolve) => setTimeout(resolve, 1000));
       await session.execute(`
         const a = document.createElement("a");
         a.href = arguments[0]; a.target = "_blank"; a.id = "outside-" + arguments[1]; a.textContent = "link " + arguments[1];
@@ -500,6 +502,34 @@ describe("links, drops and reloads", () => {
       await session.call("POST", "/frame", { id: null }).catch(() => undefined);
       await go("/");
     }
+  });
+
+  it("launches once for one click whose handler opens two windows and then sets a mail address", async () => {
+    await go("/");
+    const before = openedUrls().length;
+    const lines = driver.log().length;
+    await session.execute(`
+      const b = document.createElement("button");
+      b.id = "burst"; b.textContent = "burst";
+      b.style.cssText = "position:fixed;left:200px;top:300px;z-index:99999;font-size:30px;background:white";
+      b.addEventListener("click", () => {
+        window.open("https://example.org/burst-1");
+        window.open("https://example.org/burst-2");
+        location.href = "mailto:burst-3@example.com";
+      });
+      document.body.appendChild(b);`);
+    await (await session.find("#burst")).click();
+    await waitFor("each request decided", async () =>
+      [1, 2, 3].every((i) => outcomes(lines, before, `burst-${i}`) > 0),
+    );
+    expect(openedUrls().slice(before)).toEqual(["https://example.org/burst-1"]);
+    const refused = driver.log().slice(lines).split("\n").filter((l) => l.includes("has already launched once"));
+    expect(refused).toEqual([
+      "navigation: refused to leave the interface for https://example.org/burst-2 (one click or key of the user has already launched once)",
+      "navigation: refused to leave the interface for mailto:burst-3@example.com (one click or key of the user has already launched once)",
+    ]);
+    await session.execute(`document.getElementById("burst").remove()`);
+    await interfaceStays();
   });
 
   it("refuses every download a frame of another origin starts, with a line each", async () => {
