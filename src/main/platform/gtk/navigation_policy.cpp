@@ -12,15 +12,17 @@ namespace {
 
 constexpr const char* kPolicyKey = "kovaplan-navigation-policy";
 
-// What became of a request to launch the system browser or mail client.
-enum class Launch { kNotAsked, kGranted, kAlreadyLaunched };
+// What became of a request to launch the system browser or mail client. A
+// dropped link asks the gate only when its refused load would launch: a drop
+// whose load WebKit blocks by itself spends no click's launch.
+enum class Launch { kNotAsked, kGranted, kAlreadyLaunched, kAskWhenLaunching };
 
 struct Policy {
   std::string origin;
   LaunchGate gate;
   // The web address a click, key or drop of the user last asked for: a
   // main-frame load of it, refused later, may still reach the system browser,
-  // once, if the gate granted it when it was asked for.
+  // once, if the gate grants it.
   std::string launch_permit;
   Launch permit_launch = Launch::kNotAsked;
 };
@@ -75,6 +77,7 @@ bool act_on(NavigationVerdict verdict, const char* uri, Launch launch) {
           std::cerr << refused_second_launch_line(uri ? uri : "") << std::endl;
           break;
         case Launch::kNotAsked:
+        case Launch::kAskWhenLaunching:
           std::cerr << refused_navigation_line(uri ? uri : "") << " (no click or key of the user asked for it)"
                     << std::endl;
           break;
@@ -180,7 +183,8 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gp
     // One launch per click or key: the permit is used up here.
     Launch launch = Launch::kNotAsked;
     if (uri && !policy.launch_permit.empty() && policy.launch_permit == uri) {
-      launch = policy.permit_launch;
+      launch = policy.permit_launch == Launch::kAskWhenLaunching ? ask_to_launch(policy, verdict, true)
+                                                                 : policy.permit_launch;
       policy.launch_permit.clear();
       policy.permit_launch = Launch::kNotAsked;
     }
@@ -202,7 +206,10 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer da
 }  // namespace
 
 void permit_launch(WebKitWebView* view, const std::string& uri) {
-  if (auto* policy = static_cast<Policy*>(g_object_get_data(G_OBJECT(view), kPolicyKey))) set_permit(*policy, uri);
+  if (auto* policy = static_cast<Policy*>(g_object_get_data(G_OBJECT(view), kPolicyKey))) {
+    policy->launch_permit = uri;
+    policy->permit_launch = Launch::kAskWhenLaunching;
+  }
 }
 
 void install_navigation_policy(WebKitWebView* view, const std::string& bundle_origin) {
