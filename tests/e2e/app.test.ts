@@ -337,6 +337,8 @@ describe("links, drops and reloads", () => {
     const opened = (href: string) => openedUrls().slice(before).includes(href);
     // Real clicks (user gestures) on links that open a new browsing context.
     for (const [i, href] of hrefs.entries()) {
+      // Clicks less than a second apart count as one gesture, with one launch.
+      if (i > 0) await new Promise((resolve) => setTimeout(resolve, 1000));
       await session.execute(`
         const a = document.createElement("a");
         a.href = arguments[0]; a.target = "_blank"; a.id = "outside-" + arguments[1]; a.textContent = "link " + arguments[1];
@@ -499,6 +501,40 @@ describe("links, drops and reloads", () => {
       remote.close();
       await session.call("POST", "/frame", { id: null }).catch(() => undefined);
       await go("/");
+    }
+  });
+
+  it("launches once for one click whose handler asks for several launches", async () => {
+    await go("/");
+    const away = `http://127.0.0.1:${await closedPort()}`;
+    // Each handler's first request launches; the others, by new windows, a
+    // mail address or the top page's own address, are refused.
+    const handlers = [
+      ["window.open('https://example.org/burst-a1')", "window.open('https://example.org/burst-a2')", "location.href = 'mailto:burst-a3@example.com'"],
+      ["window.open('https://example.org/burst-b1')", `location.href = '${away}/burst-b2'`],
+    ];
+    for (const [i, calls] of handlers.entries()) {
+      // Clicks less than a second apart count as one gesture.
+      if (i > 0) await new Promise((resolve) => setTimeout(resolve, 1000));
+      const marker = `burst-${"ab"[i]}`;
+      const before = openedUrls().length;
+      const lines = driver.log().length;
+      await session.execute(`
+        const b = document.createElement("button");
+        b.id = "burst"; b.textContent = "burst";
+        b.style.cssText = "position:fixed;left:200px;top:300px;z-index:99999;font-size:30px;background:white";
+        b.addEventListener("click", () => { ${calls.join("; ")} });
+        document.body.appendChild(b);`);
+      await (await session.find("#burst")).click();
+      await waitFor(`each request of handler ${i} decided`, async () =>
+        calls.every((_, n) => outcomes(lines, before, `${marker}${n + 1}`) > 0),
+      );
+      expect(openedUrls().slice(before)).toEqual([`https://example.org/${marker}1`]);
+      const refused = driver.log().slice(lines).split("\n").filter((l) => l.includes("has already launched once"));
+      expect(refused).toHaveLength(calls.length - 1);
+      expect(refused.every((l) => l.startsWith("navigation: refused to leave the interface for "))).toBe(true);
+      await session.execute(`document.getElementById("burst").remove()`);
+      await interfaceStays();
     }
   });
 

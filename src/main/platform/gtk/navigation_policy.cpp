@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "bridge/protocol.h"
+#include "core/launch_gate.h"
 #include "core/navigation_rule.h"
 #include "platform/gtk/callback_guard.h"
 
@@ -11,12 +12,32 @@ namespace {
 
 constexpr const char* kPolicyKey = "kovaplan-navigation-policy";
 
+// What became of a request to launch the system browser or mail client. A
+// dropped link asks the gate only when its refused load would launch: a drop
+// whose load WebKit blocks by itself spends no click's launch.
+enum class Launch { kNotAsked, kGranted, kAlreadyLaunched, kAskWhenLaunching };
+
 struct Policy {
   std::string origin;
-  // The web address a click or key of the user last asked for: a main-frame
-  // load of it, refused later, may still reach the system browser, once.
+  LaunchGate gate;
+  // The web address a click, key or drop of the user last asked for: a
+  // main-frame load of it, refused later, may still reach the system browser,
+  // once, if the gate grants it.
   std::string launch_permit;
+  Launch permit_launch = Launch::kNotAsked;
 };
+
+// Only a request the user made, for the system browser, takes the gesture's
+// one launch.
+Launch ask_to_launch(Policy& policy, NavigationVerdict verdict, bool user_asked) {
+  if (verdict != NavigationVerdict::kOpenInSystemBrowser || !user_asked) return Launch::kNotAsked;
+  return policy.gate.allow(LaunchGate::Clock::now()) ? Launch::kGranted : Launch::kAlreadyLaunched;
+}
+
+void set_permit(Policy& policy, const std::string& uri) {
+  policy.launch_permit = uri;
+  policy.permit_launch = ask_to_launch(policy, NavigationVerdict::kOpenInSystemBrowser, true);
+}
 
 WebKitNavigationAction* action_of(WebKitPolicyDecision* decision) {
   return webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -41,17 +62,25 @@ void open_in_system_browser(const char* uri) {
 }
 
 // Carries out a verdict; true when the navigation must not go on. Nothing
-// reaches the system browser or the mail client unless the user asked.
-bool act_on(NavigationVerdict verdict, const char* uri, bool user_asked) {
+// reaches the system browser or the mail client unless the user asked, and
+// the gate granted the launch.
+bool act_on(NavigationVerdict verdict, const char* uri, Launch launch) {
   switch (verdict) {
     case NavigationVerdict::kFollow:
       return false;
     case NavigationVerdict::kOpenInSystemBrowser:
-      if (user_asked) {
-        open_in_system_browser(uri);
-      } else {
-        std::cerr << refused_navigation_line(uri ? uri : "") << " (no click or key of the user asked for it)"
-                  << std::endl;
+      switch (launch) {
+        case Launch::kGranted:
+          open_in_system_browser(uri);
+          break;
+        case Launch::kAlreadyLaunched:
+          std::cerr << refused_second_launch_line(uri ? uri : "") << std::endl;
+          break;
+        case Launch::kNotAsked:
+        case Launch::kAskWhenLaunching:
+          std::cerr << refused_navigation_line(uri ? uri : "") << " (no click or key of the user asked for it)"
+                    << std::endl;
+          break;
       }
       return true;
     case NavigationVerdict::kRefuse:
@@ -68,7 +97,8 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
       case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
         WebKitNavigationAction* action = action_of(decision);
         const char* uri = action_uri(action);
-        act_on(decide_navigation(uri ? uri : "", NavigationKind::kNewWindow, policy.origin), uri, by_user(action));
+        const auto verdict = decide_navigation(uri ? uri : "", NavigationKind::kNewWindow, policy.origin);
+        act_on(verdict, uri, ask_to_launch(policy, verdict, by_user(action)));
         webkit_policy_decision_ignore(decision);
         return TRUE;
       }
@@ -78,18 +108,24 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
         WebKitNavigationAction* action = action_of(decision);
         const char* uri = action_uri(action);
         if (decide_navigation(uri ? uri : "", NavigationKind::kSubFrame, policy.origin) != NavigationVerdict::kFollow) {
-          act_on(NavigationVerdict::kRefuse, uri, false);
+          act_on(NavigationVerdict::kRefuse, uri, Launch::kNotAsked);
           webkit_policy_decision_ignore(decision);
           return TRUE;
         }
         // No frame shows a mail address: it is decided here, before anything loads.
         if (is_mail_address(uri)) {
-          act_on(NavigationVerdict::kOpenInSystemBrowser, uri, by_user(action));
+          constexpr auto kMail = NavigationVerdict::kOpenInSystemBrowser;
+          act_on(kMail, uri, ask_to_launch(policy, kMail, by_user(action)));
           webkit_policy_decision_ignore(decision);
           return TRUE;
         }
-        if (by_user(action) && is_web_or_mail_address(uri) && !is_same_origin(uri, policy.origin)) {
-          policy.launch_permit = uri;
+        // Asked here, for a load that may yet be a sub-frame's own: such a
+        // frame spends the gesture's launch, which errs on the side of none.
+        // The same address asked for again (a dropped link's own load) keeps
+        // its permit.
+        if (by_user(action) && is_web_or_mail_address(uri) && !is_same_origin(uri, policy.origin) &&
+            policy.launch_permit != uri) {
+          set_permit(policy, uri);
         }
         return FALSE;
       }
@@ -129,7 +165,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
     if (event != WEBKIT_LOAD_COMMITTED) return;
     const char* uri = webkit_web_view_get_uri(view);
     if (is_same_origin(uri ? uri : "", policy.origin)) return;
-    act_on(NavigationVerdict::kRefuse, uri, false);
+    act_on(NavigationVerdict::kRefuse, uri, Launch::kNotAsked);
     webkit_web_view_load_uri(view, (policy.origin + "/").c_str());
   });
 }
@@ -145,18 +181,24 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gp
     const auto verdict = decide_navigation(uri ? uri : "", NavigationKind::kMainFrame, policy.origin);
     if (verdict == NavigationVerdict::kFollow) return FALSE;
     // One launch per click or key: the permit is used up here.
-    const bool user_asked = uri && !policy.launch_permit.empty() && policy.launch_permit == uri;
-    if (user_asked) policy.launch_permit.clear();
-    act_on(verdict, uri, user_asked);
+    Launch launch = Launch::kNotAsked;
+    if (uri && !policy.launch_permit.empty() && policy.launch_permit == uri) {
+      launch = policy.permit_launch == Launch::kAskWhenLaunching ? ask_to_launch(policy, verdict, true)
+                                                                 : policy.permit_launch;
+      policy.launch_permit.clear();
+      policy.permit_launch = Launch::kNotAsked;
+    }
+    act_on(verdict, uri, launch);
     return TRUE;
   });
 }
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
-  const auto& policy = *static_cast<const Policy*>(data);
+  auto& policy = *static_cast<Policy*>(data);
   guarded("navigation policy", [&] {
     const char* uri = action_uri(action);
-    act_on(decide_navigation(uri ? uri : "", NavigationKind::kNewWindow, policy.origin), uri, by_user(action));
+    const auto verdict = decide_navigation(uri ? uri : "", NavigationKind::kNewWindow, policy.origin);
+    act_on(verdict, uri, ask_to_launch(policy, verdict, by_user(action)));
   });
   return nullptr;
 }
@@ -164,11 +206,14 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer da
 }  // namespace
 
 void permit_launch(WebKitWebView* view, const std::string& uri) {
-  if (auto* policy = static_cast<Policy*>(g_object_get_data(G_OBJECT(view), kPolicyKey))) policy->launch_permit = uri;
+  if (auto* policy = static_cast<Policy*>(g_object_get_data(G_OBJECT(view), kPolicyKey))) {
+    policy->launch_permit = uri;
+    policy->permit_launch = Launch::kAskWhenLaunching;
+  }
 }
 
 void install_navigation_policy(WebKitWebView* view, const std::string& bundle_origin) {
-  auto* policy = new Policy{bundle_origin, {}};
+  auto* policy = new Policy{bundle_origin, {}, {}, Launch::kNotAsked};
   g_object_set_data_full(G_OBJECT(view), kPolicyKey, policy,
                          [](gpointer p) { delete static_cast<Policy*>(p); });
   g_signal_connect(view, "decide-policy", G_CALLBACK(&on_decide_policy), policy);

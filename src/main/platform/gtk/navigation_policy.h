@@ -2,7 +2,8 @@
 // Keeps the web view's main frame on the bundle origin: navigations elsewhere
 // (dropped links, top-level links and scripts in sub-frames, form posts) are
 // stopped; web and mail addresses the user asked for by a click, a key or a
-// drop go to the system browser instead, one launch each.
+// drop go to the system browser instead: one launch per gesture, and none
+// for the requests that follow a launch within a second (see LaunchGate).
 
 #include <webkit2/webkit2.h>
 
