@@ -55,3 +55,22 @@ set_target_properties(kovaplan PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINA
 add_custom_command(TARGET kovaplan POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${KOVAPLAN_WEBVIEW2_LOADER}" "${CMAKE_BINARY_DIR}/WebView2Loader.dll"
   VERBATIM)
+
+# The per-user NSIS installer, Kovaplan-<version>-x64-setup.exe.
+find_program(KOVAPLAN_MAKENSIS makensis)
+if(KOVAPLAN_MAKENSIS)
+  file(STRINGS "${CMAKE_SOURCE_DIR}/LICENSE" kovaplan_copyright LIMIT_COUNT 1)
+  set(KOVAPLAN_INSTALLER "${CMAKE_BINARY_DIR}/Kovaplan-${PROJECT_VERSION}-x64-setup.exe" CACHE INTERNAL "The Windows installer")
+  set(installer_script "${CMAKE_SOURCE_DIR}/packaging/windows/kovaplan.nsi")
+  add_custom_command(
+    OUTPUT "${KOVAPLAN_INSTALLER}"
+    COMMAND "${KOVAPLAN_MAKENSIS}" -V2 -NOCD "-DVERSION=${PROJECT_VERSION}" "-DEXE=$<TARGET_FILE:kovaplan>"
+            "-DLOADER=${KOVAPLAN_WEBVIEW2_LOADER}" "-DICON=${KOVAPLAN_ICON_FILE}" "-DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE"
+            "-DCOPYRIGHT=${kovaplan_copyright}" "-DOUTFILE=${KOVAPLAN_INSTALLER}" "${installer_script}"
+    DEPENDS kovaplan "${installer_script}" "${KOVAPLAN_ICON_FILE}" "${CMAKE_SOURCE_DIR}/LICENSE"
+    COMMENT "Building the installer ${KOVAPLAN_INSTALLER}"
+    VERBATIM)
+  add_custom_target(kovaplan_installer DEPENDS "${KOVAPLAN_INSTALLER}")
+else()
+  message(STATUS "makensis not found: no Windows installer (Debian package nsis)")
+endif()

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 #include "bridge/protocol.h"
 #include "core/download_name.h"
@@ -15,6 +16,8 @@
 
 namespace kovaplan {
 namespace {
+
+constexpr unsigned kMaxDownloadCandidates = 10000;
 
 // A text the web view hands out, freed with CoTaskMemFree.
 std::string take_text(LPWSTR text) {
@@ -81,9 +84,13 @@ std::filesystem::path download_path(const std::string& suggested_path) {
   // The suggestion is a full path; only its last part is a name.
   const std::wstring wide_path = widen(suggested_path);
   const std::string suggested = narrow(std::filesystem::path(wide_path).filename().wstring());
-  return free_download_path(downloads_folder(), safe_download_name(suggested), [](const std::filesystem::path& p) {
+  // Only a name known to be free is used; a folder that answers nothing
+  // clearly must not keep the search going forever.
+  unsigned tried = 0;
+  return free_download_path(downloads_folder(), safe_download_name(suggested), [&tried](const std::filesystem::path& p) {
+    if (++tried > kMaxDownloadCandidates) throw std::runtime_error("no free name in the Downloads folder");
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(p, error)) || error;
+    return std::filesystem::symlink_status(p, error).type() != std::filesystem::file_type::not_found;
   });
 }
 
