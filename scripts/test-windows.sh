@@ -18,8 +18,12 @@ trap finish EXIT
 
 # The first start makes the prefix (about 15 s); the tests then share it.
 # The 32-bit rundll32 line it prints is harmless: there is no 32-bit Wine.
-inner='/usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 && /usr/lib/wine/wineserver -w &&
-       ctest --test-dir build-win -L wine --output-on-failure "$@"'
+# A window manager as on a desktop: without one, Wine waits about 2 s on
+# every window it hides or destroys.
+inner='openbox >/dev/null 2>&1 & manager=$!
+       /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 && /usr/lib/wine/wineserver -w &&
+       ctest --test-dir build-win -L wine --output-on-failure "$@"; status=$?
+       kill $manager; exit $status'
 started=$(date +%s)
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$inner" wine-tests "$@" || status=$?
