@@ -58,23 +58,17 @@ class ComPtr {
   T* p_ = nullptr;
 };
 
-template <class Interface, class Invoke>
-class Callback;
-
-template <class Interface, class A, class B>
-class Callback<Interface, HRESULT (Interface::*)(A, B)> final : public Interface {
+// Reference counting and QueryInterface for a COM object of this process
+// that implements `Interfaces`; the class names its interfaces in find().
+template <class... Interfaces>
+class ComObject : public Interfaces... {
  public:
-  Callback(REFIID iid, std::function<HRESULT(A, B)> body) : iid_(iid), body_(std::move(body)) {}
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, iid_)) {
-      *out = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
+    *out = find(iid);
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
   ULONG STDMETHODCALLTYPE Release() override {
@@ -82,6 +76,24 @@ class Callback<Interface, HRESULT (Interface::*)(A, B)> final : public Interface
     if (left == 0) delete this;
     return left;
   }
+
+ protected:
+  virtual ~ComObject() = default;
+  // The pointer for `iid` (IUnknown included), or nullptr.
+  virtual void* find(REFIID iid) = 0;
+
+ private:
+  std::atomic<ULONG> refs_{1};
+};
+
+template <class Interface, class Invoke>
+class Callback;
+
+template <class Interface, class A, class B>
+class Callback<Interface, HRESULT (Interface::*)(A, B)> final : public ComObject<Interface> {
+ public:
+  Callback(REFIID iid, std::function<HRESULT(A, B)> body) : iid_(iid), body_(std::move(body)) {}
+
   HRESULT STDMETHODCALLTYPE Invoke(A a, B b) override {
     // An exception must never cross back into the web view's code.
     try {
@@ -92,9 +104,12 @@ class Callback<Interface, HRESULT (Interface::*)(A, B)> final : public Interface
   }
 
  private:
+  void* find(REFIID iid) override {
+    return IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, iid_) ? static_cast<Interface*>(this) : nullptr;
+  }
+
   IID iid_;
   std::function<HRESULT(A, B)> body_;
-  std::atomic<ULONG> refs_{1};
 };
 
 // A new handler object with one reference, owned by the returned pointer.

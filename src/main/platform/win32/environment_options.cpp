@@ -1,6 +1,5 @@
 #include "platform/win32/environment_options.h"
 
-#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -17,27 +16,10 @@ HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
   return S_OK;
 }
 
-class SchemeRegistration final : public ICoreWebView2CustomSchemeRegistration {
+class SchemeRegistration final : public ComObject<ICoreWebView2CustomSchemeRegistration> {
  public:
   SchemeRegistration(std::wstring scheme, std::wstring origin) : scheme_(std::move(scheme)) {
     origins_.push_back(std::move(origin));
-  }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ICoreWebView2CustomSchemeRegistration)) {
-      *out = static_cast<ICoreWebView2CustomSchemeRegistration*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT STDMETHODCALLTYPE get_SchemeName(LPWSTR* name) override { return copy_out(scheme_, name); }
@@ -64,39 +46,24 @@ class SchemeRegistration final : public ICoreWebView2CustomSchemeRegistration {
   HRESULT STDMETHODCALLTYPE put_HasAuthorityComponent(BOOL value) override { return authority_ = value, S_OK; }
 
  private:
+  void* find(REFIID iid) override {
+    return IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ICoreWebView2CustomSchemeRegistration)
+               ? static_cast<ICoreWebView2CustomSchemeRegistration*>(this)
+               : nullptr;
+  }
   static HRESULT read(BOOL field, BOOL* out) { return out ? (*out = field, S_OK) : E_POINTER; }
 
   std::wstring scheme_;
   std::vector<std::wstring> origins_;
   BOOL secure_ = TRUE;
   BOOL authority_ = TRUE;
-  std::atomic<ULONG> refs_{1};
 };
 
-class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions, public ICoreWebView2EnvironmentOptions4 {
+class EnvironmentOptions final
+    : public ComObject<ICoreWebView2EnvironmentOptions, ICoreWebView2EnvironmentOptions4> {
  public:
   explicit EnvironmentOptions(ComPtr<ICoreWebView2CustomSchemeRegistration> scheme) {
     schemes_.push_back(std::move(scheme));
-  }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ICoreWebView2EnvironmentOptions)) {
-      *out = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-    } else if (IsEqualIID(iid, IID_ICoreWebView2EnvironmentOptions4)) {
-      *out = static_cast<ICoreWebView2EnvironmentOptions4*>(this);
-    } else {
-      *out = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override { return copy_out(arguments_, value); }
@@ -136,6 +103,13 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions, public 
   }
 
  private:
+  void* find(REFIID iid) override {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ICoreWebView2EnvironmentOptions)) {
+      return static_cast<ICoreWebView2EnvironmentOptions*>(this);
+    }
+    if (IsEqualIID(iid, IID_ICoreWebView2EnvironmentOptions4)) return static_cast<ICoreWebView2EnvironmentOptions4*>(this);
+    return nullptr;
+  }
   static HRESULT set(std::wstring& field, LPCWSTR value) {
     field = value ? value : L"";
     return S_OK;
@@ -147,7 +121,6 @@ class EnvironmentOptions final : public ICoreWebView2EnvironmentOptions, public 
   // as the SDK's own options helper would report it).
   std::wstring target_version_ = KOVAPLAN_WEBVIEW2_TARGET_VERSION;
   std::vector<ComPtr<ICoreWebView2CustomSchemeRegistration>> schemes_;
-  std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace
