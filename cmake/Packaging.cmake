@@ -88,12 +88,14 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # The web-view runtime, GTK and Brotli: dpkg-shlibdeps names them with their
 # library versions; without it they are named here. Thai text on the Atlas
-# screen needs a font that has it, which no library dependency brings in.
+# screen needs a font that has it, which no library dependency brings in, and
+# WebKit's web-process sandbox needs bwrap and xdg-dbus-proxy, which it starts.
+set(kovaplan_program_depends "fonts-thai-tlwg, bubblewrap, xdg-dbus-proxy")
 find_program(KOVAPLAN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KOVAPLAN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-thai-tlwg")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${kovaplan_program_depends}")
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwebkit2gtk-4.1-0, libgtk-3-0, libbrotli1, fonts-thai-tlwg")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwebkit2gtk-4.1-0, libgtk-3-0, libbrotli1, ${kovaplan_program_depends}")
 endif()
 include(CPack)

@@ -43,6 +43,20 @@ function nextDownload(page: Page): Promise<Download> {
   return saved;
 }
 
+/** The name and description Chromium's accessibility tree gives the Download CSV button. */
+async function csvButtonAccessibility(page: Page): Promise<{ name: string; description: string }> {
+  const cdp = await page.context().newCDPSession(page);
+  try {
+    const { result } = await cdp.send("Runtime.evaluate", {
+      expression: `[...document.querySelectorAll("button")].find((b) => b.textContent === "Download CSV")`,
+    });
+    const { nodes } = await cdp.send("Accessibility.getPartialAXTree", { objectId: result.objectId, fetchRelatives: false });
+    return { name: String(nodes[0].name?.value ?? ""), description: String(nodes[0].description?.value ?? "") };
+  } finally {
+    await cdp.detach();
+  }
+}
+
 async function savedBytes(d: Download): Promise<Buffer> {
   const file = path.join(scratch, `${Date.now()}-${Math.random().toString(36).slice(2)}`);
   await d.saveAs(file);
@@ -167,8 +181,30 @@ describe("Download CSV", () => {
     const screen = await monthTableRows(page);
     const energy = await energyRows(page);
     expect(table).toEqual(screen.map((row, i) => [...row, energy[i][1]]));
-    expect(lines.slice(19)).toEqual([""]);
+    // The design card's lines follow, one empty line apart.
+    expect(lines.slice(19, 21)).toEqual(["", "System design"]);
+    expect(lines.at(-1)).toBe("");
     expect(atlas.problems()).toEqual([]);
+  });
+
+  it.each(["1,5", "0", "1e3"])("is refused while the size %j is refused, its description naming why", async (typed) => {
+    const page = await loadedAtlas();
+    const csv = page.getByRole("button", { name: "Download CSV" });
+    expect(await csvButtonAccessibility(page)).toEqual({ name: "Download CSV", description: "" });
+    await sizeInput(page).fill(typed);
+    await poll(() => csv.isDisabled()).toBe(true);
+    expect(await csvButtonAccessibility(page)).toEqual({ name: "Download CSV", description: SIZE_MESSAGE });
+    // The PDF report does not depend on the size.
+    expect(await page.getByRole("button", { name: "Download", exact: true }).isEnabled()).toBe(true);
+
+    await sizeInput(page).fill("1.5");
+    await poll(() => csv.isEnabled()).toBe(true);
+    expect(await csvButtonAccessibility(page)).toEqual({ name: "Download CSV", description: "" });
+    const saved = nextDownload(page);
+    await csv.click();
+    const lines = (await savedBytes(await saved)).toString("utf8").split("\r\n");
+    expect(lines[3]).toBe("System size (kWp),1.5");
+    expect(lines[18].split(",")[7]).toBe(((solarSample().annual.data.PVOUT_csi as number) * 1.5).toFixed(2));
   });
 
   it("keeps the kit's card look in both schemes and stacks its parts below 768 px", async () => {
@@ -193,8 +229,8 @@ describe("Download CSV", () => {
   });
 });
 
-describe("the report with the card on screen", () => {
-  it("is the same PDF as without the card", async () => {
+describe("the report with the cards on screen", () => {
+  it("is the same PDF as without the energy and design cards", async () => {
     const page = await loadedAtlas();
     await page.getByPlaceholder("Location").fill("Bangkok");
     await sizeInput(page).fill("2.5");
@@ -215,6 +251,7 @@ describe("the report with the card on screen", () => {
     const withCard = await exportPdf();
     await page.evaluate(() => {
       document.querySelector<HTMLElement>("[data-energy-estimate]")!.style.display = "none";
+      document.querySelector<HTMLElement>("[data-system-design]")!.style.display = "none";
       [...document.querySelectorAll("button")].find((b) => b.textContent === "Download CSV")!.style.display = "none";
     });
     const withoutCard = await exportPdf();

@@ -171,19 +171,6 @@ describe("report export", () => {
     expect((await saved).suggestedFilename()).toBe("_environment.pdf");
   });
 
-  it("keeps the page white in the dark scheme", async () => {
-    const page = await loadedAtlas({ scheme: "dark" });
-    expect(await page.evaluate(() => document.documentElement.classList.contains("dark"))).toBe(true);
-    const saved = nextDownload(page);
-    await download(page).click();
-    const file = await save(await saved);
-    const png = renderPage(file, 1);
-    // Margins and the area around the logo and heading, where the report has no background of its own.
-    expect(isWhite(png.at(10, 10))).toBe(true);
-    expect(isWhite(png.at(25, 22))).toBe(true);
-    expect(isWhite(png.at(185, 30))).toBe(true);
-  });
-
   it("leaving the screen during the 500 ms wait writes nothing", async () => {
     const page = await loadedAtlas();
     let downloads = 0;

@@ -350,7 +350,6 @@ describe("states", () => {
   it.each([
     ["no monthly block", { body: drop((a) => delete (a as Partial<SolarSample>).monthly) }],
     ["monthly without data", { body: drop((a) => delete (a.monthly as Partial<SolarSample["monthly"]>).data) }],
-    ["no annual block", { body: drop((a) => delete (a as Partial<SolarSample>).annual) }],
     ["monthly data as an array", { body: drop((a) => void (a.monthly.data = [1, 2, 3] as never)) }],
     ["an HTML page", { body: "<html><body><script>window.__owned = 1</script><h1>Maintenance</h1></body></html>" }],
     ["an empty body", { body: "" }],
@@ -376,17 +375,26 @@ describe("states", () => {
   });
 
   it.each([
+    ["no annual block", (a: SolarSample) => void delete (a as Partial<SolarSample>).annual],
+    ["annual null", (a: SolarSample) => void (a.annual = null as never)],
+    ["annual empty", (a: SolarSample) => void (a.annual = {} as never)],
     ["annual without data", (a: SolarSample) => void delete (a.annual as Partial<SolarSample["annual"]>).data],
-  ])("%s: rows shown, footer 'No data available.'", async (_name, change) => {
+    ["annual data without numbers", (a: SolarSample) => void (a.annual.data = { TEMP: "25.96", OPTA: 20 })],
+  ])("%s: rows shown, footer 'No data available.', each yearly value named in one line", async (_name, change) => {
     const page = await openAtlas();
     const answer = solarSample();
     change(answer);
     atlas.fake.setAnswer({ body: answer });
     await search(page, "13.75", "100.5");
     await waitForTable(page);
+    expect(await bodyRows(page)).toHaveLength(12);
     expect(await footRow(page)).toEqual([["No data available."]]);
     expect(await status(page)).toBe("");
     expect(await downloadEnabled(page)).toBe(true);
+    const warnings = atlas.logs.filter((l) => l.startsWith("warning"));
+    expect(warnings).toHaveLength(1);
+    for (const key of ["TEMP", "PVOUT_csi", "DNI", "GHI", "DIF", "GTI_opta"]) expect(warnings[0]).toContain(`annual ${key} (`);
+    expect(atlas.logs.filter((l) => l.startsWith("error") || l.startsWith("pageerror"))).toEqual([]);
   });
 
   it("shows well-formed values for extreme numbers and a huge body", async () => {

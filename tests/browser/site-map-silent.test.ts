@@ -3,8 +3,8 @@ import type { Page } from "playwright-core";
 import { useMapHarness } from "../support/map-harness";
 
 // A map script that loads but never calls its callback (a wrong endpoint, a
-// captive portal's page). The page's clock is Playwright's, so the time limit
-// is jumped over instead of waited for.
+// captive portal's page), and one that takes long to download. The page's
+// clock is Playwright's, so the time limit is jumped over instead of waited for.
 
 const map = useMapHarness();
 
@@ -61,6 +61,22 @@ describe("site map with a silent map script", () => {
       scripts: document.querySelectorAll("script[src*='/maps/api/js']").length,
     }));
     expect(container).toEqual({ empty: true, scripts: 0 });
+    await page.context().close();
+  });
+});
+
+describe("site map on a slow link", () => {
+  it("waits for a script that takes 20 s to download and loads the map without a retry", async () => {
+    map.service.setMode("held", 1);
+    const { page, console } = await visitMap();
+    await expect.poll(() => map.service.requests.length, { timeout: 15_000 }).toBe(1);
+    // Twice the time limit passes while the script is still downloading.
+    await page.clock.fastForward(2 * TIME_LIMIT_MS);
+    map.service.release();
+    await expect.poll(() => mapCount(page), { timeout: 15_000 }).toBe(1);
+    await page.locator("[data-map-marker]").waitFor({ state: "attached" });
+    expect(map.service.requests).toHaveLength(1);
+    expect(console.filter((line) => line.startsWith("warning") || line.startsWith("error"))).toEqual([]);
     await page.context().close();
   });
 });

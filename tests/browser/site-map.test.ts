@@ -73,7 +73,7 @@ describe("site map on a working map service", () => {
     expect(map.service.requests).toHaveLength(1);
     const query = map.service.requests[0];
     expect(query.get("libraries")).toBe("core");
-    expect(query.get("callback")).toBe("google.maps.__ib__");
+    expect(query.get("callback")).toBe("google.maps.__ib__1");
     expect(query.has("key")).toBe(false);
 
     const options = await onMap(page, (map) => map.options, null);

@@ -4,6 +4,7 @@ import http from "node:http";
 import type { AddressInfo } from "node:net";
 import path from "node:path";
 import { dropAddress } from "../support/drag-and-drop";
+import { openFrame, serveRemotePage } from "../support/remote-frame";
 import { Driver, type Session } from "../support/webdriver";
 import { downloaded as savedDownload } from "../support/downloads";
 import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
@@ -24,6 +25,8 @@ let driver: Driver;
 let session: Session;
 
 const ORIGIN = "kovaplan://localhost";
+// Where a frame of another origin sits when the driver must click inside it.
+const CLICKABLE_FRAME = "position:fixed;left:100px;top:200px;width:400px;height:200px;z-index:99999";
 
 beforeAll(async () => {
   desktop = await startDesktop();
@@ -284,6 +287,22 @@ describe("About and the report tool", () => {
     expect(path.basename(unnamed)).toMatch(/^gh( \(\d+\))?\.apk$/);
   });
 
+  it("never takes the name of a file WebKit would write a download through", async () => {
+    await go("/");
+    const partial = path.join(desktop.downloads, "partial-probe.txt.wkdownload");
+    fs.writeFileSync(partial, "someone else's partial file\n");
+    await session.execute(`
+      const a = document.createElement("a");
+      a.href = URL.createObjectURL(new Blob(["the probe\\n"], { type: "text/plain" }));
+      a.download = "partial-probe.txt";
+      document.body.appendChild(a);
+      a.click();
+      a.remove();`);
+    expect((await downloaded("partial-probe (1).txt")).toString()).toBe("the probe\n");
+    expect(fs.readFileSync(partial, "utf8")).toBe("someone else's partial file\n");
+    expect(fs.existsSync(path.join(desktop.downloads, "partial-probe.txt"))).toBe(false);
+  });
+
   it("gives the embedded report tool no __HOST_IPC__", async () => {
     const tool: ReportToolServer = await startReportTool({ port: ports.reportTool });
     try {
@@ -404,22 +423,11 @@ describe("links, drops and reloads", () => {
   it("refuses a top-level navigation started inside a frame of another origin", async () => {
     await go("/");
     const away = `http://127.0.0.1:${await closedPort()}`;
-    const server = http.createServer((_req, res) => {
-      res.writeHead(200, { "Content-Type": "text/html" });
-      res.end(`<!doctype html><title>framed</title>
+    const remote = await serveRemotePage(`<!doctype html><title>framed</title>
         <a id="top-link" href="${away}/from-a-frame-link" target="_top" style="font-size:40px">leave</a>`);
-    });
-    await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const { port } = server.address() as AddressInfo;
     const before = openedUrls().length;
     try {
-      const frame = await session.executeAsync<unknown>(`
-        const done = arguments[1];
-        const f = document.createElement("iframe");
-        f.src = arguments[0];
-        f.style.cssText = "position:fixed;left:100px;top:200px;width:400px;height:200px;z-index:99999";
-        f.onload = () => done(f);
-        document.body.appendChild(f);`, `http://127.0.0.1:${port}/`);
+      const frame = await openFrame(session, remote.url, CLICKABLE_FRAME);
       await session.call("POST", "/frame", { id: frame });
       // A real click on a target="_top" link, then a script that sets the
       // top page's address: both would replace the interface.
@@ -429,16 +437,98 @@ describe("links, drops and reloads", () => {
       await session.call("POST", "/frame", { id: null });
       const sameFrame = await session.execute<unknown>(`return document.querySelector("iframe")`);
       await session.call("POST", "/frame", { id: sameFrame });
+      // A script asks without a click or key of the user: refused, not launched.
+      const lines = driver.log().length;
       await session.execute(`window.top.location.href = arguments[0];`, `${away}/from-a-frame-script`);
-      await waitFor("the script's address in the system browser", async () =>
-        openedUrls().slice(before).includes(`${away}/from-a-frame-script`),
+      await waitFor("the refusal line", async () =>
+        driver.log().slice(lines).includes(`refused to leave the interface for ${away}/from-a-frame-script`),
       );
+      expect(openedUrls().slice(before)).not.toContain(`${away}/from-a-frame-script`);
       await session.call("POST", "/frame/parent", {});
       await interfaceStays();
       expect(await session.execute(`return document.querySelector("iframe").contentWindow !== null`)).toBe(true);
     } finally {
-      server.close();
+      remote.close();
       await session.call("POST", "/frame/parent", {}).catch(() => undefined);
+      await go("/");
+    }
+  });
+
+  // Each attempt ends in a launch or in its refusal line.
+  function outcomes(since: number, launchedBefore: number, marker: string): number {
+    const refused = driver.log().slice(since).split("\n").filter((l) => l.includes("refused to leave the interface for") && l.includes(marker));
+    return refused.length + openedUrls().slice(launchedBefore).filter((u) => u.includes(marker)).length;
+  }
+
+  it("launches nothing for navigations a script of the interface's own page starts", async () => {
+    await go("/");
+    const away = `http://127.0.0.1:${await closedPort()}`;
+    const before = openedUrls().length;
+    const lines = driver.log().length;
+    await session.execute(`location.href = arguments[0];`, `${away}/no-gesture-web`);
+    await waitFor("the web address decided", async () => outcomes(lines, before, "no-gesture") === 1);
+    await session.execute(`location.href = "mailto:no-gesture@example.com";`);
+    await waitFor("the mail address decided", async () => outcomes(lines, before, "no-gesture") === 2);
+    expect(openedUrls().slice(before)).toEqual([]);
+    await interfaceStays();
+  });
+
+  it("launches at most once for one click in a frame of another origin, whatever its timer asks afterwards", async () => {
+    await go("/");
+    const away = `http://127.0.0.1:${await closedPort()}`;
+    const remote = await serveRemotePage(`<!doctype html><title>framed</title><button id="once" style="font-size:40px">click</button><script>
+        document.getElementById("once").addEventListener("click", () => {
+          let n = 0;
+          const timer = setInterval(() => {
+            top.location.href = n % 2 ? "mailto:timer" + n + "@example.com" : "${away}/timer" + n;
+            if (++n === 8) clearInterval(timer);
+          }, 500);
+        });
+      </script>`);
+    const before = openedUrls().length;
+    const lines = driver.log().length;
+    try {
+      const frame = await openFrame(session, remote.url, CLICKABLE_FRAME);
+      await session.call("POST", "/frame", { id: frame });
+      await (await session.find("#once")).click();
+      await session.call("POST", "/frame", { id: null });
+      await waitFor("eight outcomes", async () => outcomes(lines, before, "timer") === 8, 30_000);
+      expect(openedUrls().slice(before).length).toBeLessThanOrEqual(1);
+      await interfaceStays();
+    } finally {
+      remote.close();
+      await session.call("POST", "/frame", { id: null }).catch(() => undefined);
+      await go("/");
+    }
+  });
+
+  it("refuses every download a frame of another origin starts, with a line each", async () => {
+    await go("/");
+    const remote = await serveRemotePage("", (req, res) => {
+      if (req.url?.startsWith("/report")) {
+        res.writeHead(200, { "Content-Type": "application/octet-stream", "Content-Disposition": `attachment; filename="${req.url.slice(1)}.pdf.sh"` });
+        res.end("#!/bin/sh\necho pwned\n");
+        return;
+      }
+      res.writeHead(200, { "Content-Type": "text/html" });
+      res.end(`<!doctype html><title>framed</title><script>
+        for (let i = 1; i <= 3; i++) {
+          const f = document.createElement("iframe");
+          f.src = "/report" + i;
+          document.documentElement.appendChild(f);
+        }
+      </script>`);
+    });
+    const listed = new Set(fs.readdirSync(desktop.downloads));
+    const lines = driver.log().length;
+    try {
+      await openFrame(session, remote.url);
+      const refused = () => driver.log().slice(lines).split("\n").filter((l) => l.startsWith("download refused: not offered by the interface's own page"));
+      await waitFor("three refusals", async () => refused().length === 3);
+      expect(refused().sort()).toEqual([1, 2, 3].map((i) => `download refused: not offered by the interface's own page: ${remote.url}report${i}`));
+      expect(fs.readdirSync(desktop.downloads).filter((n) => !listed.has(n))).toEqual([]);
+    } finally {
+      remote.close();
       await go("/");
     }
   });

@@ -79,5 +79,18 @@ describe("Download CSV in the real window", () => {
     const second = await downloaded("กรุงเทพ_environment (1).csv");
     expect(second.equals(first)).toBe(true);
     expect(fs.readFileSync(path.join(desktop.downloads, "กรุงเทพ_environment.csv")).equals(first)).toBe(true);
+
+    // The System design card under it: its lines follow the table, and it answers an edit in the window.
+    expect(lines.slice(19, 21)).toEqual(["", "System design"]);
+    expect(lines).toContain("Modules per string range,5\u201318");
+    const range = () => session.execute<string>(`return document.querySelector("[data-string-range]").textContent;`);
+    expect(await range()).toBe("Modules per string: 5\u201318");
+    const perString = (await session.byXPath('//input[@id=//label[normalize-space(.)="Modules per string"]/@for]'))[0];
+    await perString.clear();
+    await perString.sendKeys("19");
+    const vocCheck = () =>
+      session.execute<string[]>(`return [...document.querySelector('[data-check="voc-cold"]').children].map((c) => c.textContent);`);
+    await waitFor("the Voc check to fail", async () => (await vocCheck())[3] === "Fail");
+    expect(await vocCheck()).toEqual(["String Voc at -10 °C", "1148.42 V", "at most 1100.00 V", "Fail"]);
   });
 });

@@ -1,9 +1,9 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
-import type { AddressInfo } from "node:net";
 import { Driver, type Session } from "../support/webdriver";
+import { openFrame, serveRemotePage } from "../support/remote-frame";
+import { namespaceOf, webProcesses } from "../support/process-tree";
 import { testBinary, WINDOW_TITLE } from "../support/kovaplan-process";
 import { startDesktop, waitFor, X, type Desktop } from "../support/xvfb";
 
@@ -18,9 +18,9 @@ let session: Session;
 const MISSING_KEY = "bridge: dropped a message that arrived without the invoke key";
 const WRONG_KEY = "bridge: dropped a message that arrived with a wrong invoke key";
 const UNREADABLE = "bridge: dropped an unreadable message (not a request object)";
-const NOT_FROM_BRIDGE = "bridge: dropped a request that did not come through the top page's bridge";
 const TOO_LARGE = "bridge: dropped a message larger than 64 KiB";
 const TOO_DEEP = "bridge: dropped a message nested deeper than 32 levels";
+const CONTAINS_NUL = "bridge: dropped a message that contains a NUL character";
 
 beforeAll(async () => {
   desktop = await startDesktop();
@@ -54,7 +54,9 @@ describe("requests the host drops", () => {
     ["with a key of the right form that is not this run's", "otherRunKey", WRONG_KEY],
     ["that is not JSON", "notJson", UNREADABLE],
     ["that is not text", "notText", UNREADABLE],
-    ["posted straight into the channel every frame shares", "sharedChannel", NOT_FROM_BRIDGE],
+    // Judged whole, not up to its first NUL.
+    ["followed by a NUL", "nul", CONTAINS_NUL],
+    ["followed by a NUL and 70,000 bytes", "nulPadded", TOO_LARGE],
   ];
 
   it.each(cases)("a request %s gets no reply and changes nothing", async (_what, kind, line) => {
@@ -72,7 +74,8 @@ describe("requests the host drops", () => {
       if (kind === "otherRunKey") request.__HOST_INVOKE_KEY__ = "rr)5Mq%+ZQ1Ok]zSKI5e";
       if (kind === "notJson") window.ipc.postMessage("{" + JSON.stringify(request));
       else if (kind === "notText") window.ipc.postMessage(request);
-      else if (kind === "sharedChannel") window.webkit.messageHandlers.ipc.postMessage(JSON.stringify(request));
+      else if (kind === "nul") window.ipc.postMessage(JSON.stringify(request) + "\u0000");
+      else if (kind === "nulPadded") window.ipc.postMessage(JSON.stringify(request) + "\u0000" + "x".repeat(70000));
       else window.ipc.postMessage(JSON.stringify(request));
       // Replies come in posting order: once a later request is answered, the
       // dropped one has been decided.
@@ -87,6 +90,28 @@ describe("requests the host drops", () => {
     const added = driver.log().slice(before.length);
     expect(count(added, line)).toBe(1);
     expect(count(added, "bridge:")).toBe(1);
+  });
+
+  // Before anything else has used up the drop lines the host writes in full.
+  it("keeps the main thread answering within 100 ms while the page posts 64 MiB", async () => {
+    const before = driver.log().length;
+    // The posting starts once this script has returned, so the round trips
+    // below are what overlaps it.
+    await session.execute(`
+      const big = '{"cmd":"hostApi","pad":"' + "x".repeat(16 * 1024 * 1024) + '"}';
+      let sent = 0;
+      const post = () => { window.ipc.postMessage(big); if (++sent < 4) setTimeout(post, 50); };
+      setTimeout(post, 500);`);
+    const roundTrips: number[] = [];
+    const deadline = performance.now() + 60_000;
+    while (count(driver.log().slice(before), TOO_LARGE) < 4) {
+      if (performance.now() > deadline) throw new Error(`the four drops never came: ${driver.log().slice(before)}`);
+      const start = performance.now();
+      await session.windowRect();
+      roundTrips.push(performance.now() - start);
+    }
+    expect(roundTrips.length).toBeGreaterThan(0);
+    expect(Math.max(...roundTrips), roundTrips.map(Math.round).join(" ")).toBeLessThanOrEqual(100);
   });
 
   it("answers a request for a window that does not exist on the error callback, changing nothing", async () => {
@@ -234,40 +259,75 @@ describe("what the page sees of the bridge", () => {
     await waitFor("restored", async () => !(await x.isMaximized(id)));
   });
 
-  it("gives a frame of another origin no bridge, and drops what it posts", async () => {
-    const server = http.createServer((_req, res) => {
-      res.writeHead(200, { "Content-Type": "text/html" });
-      res.end("<!doctype html><title>remote</title><p id=remote>remote page</p>");
-    });
-    await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-    const { port } = server.address() as AddressInfo;
+  it("gives no page's own script world a channel to the host", async () => {
+    const channels = await session.execute<Record<string, string>>(`
+      const handlers = window.webkit && window.webkit.messageHandlers;
+      return { ipc: typeof (handlers && handlers.ipc), bridge: typeof (handlers && handlers.kovaplanBridge) };`);
+    expect(channels).toEqual({ ipc: "undefined", bridge: "undefined" });
+  });
+
+  it("gives a frame of another origin no bridge and no channel to the host", async () => {
+    const remote = await serveRemotePage("<!doctype html><title>remote</title><p id=remote>remote page</p>");
     try {
-      const frame = await session.executeAsync<unknown>(`
-        const done = arguments[1];
-        const f = document.createElement("iframe");
-        f.src = arguments[0];
-        f.onload = () => done(f);
-        document.body.appendChild(f);`, `http://127.0.0.1:${port}/`);
+      const frame = await openFrame(session, remote.url);
       await session.call("POST", "/frame", { id: frame });
       await session.waitFor("#remote");
       const globals = await session.execute<Record<string, string>>(`
+        const handlers = window.webkit && window.webkit.messageHandlers;
         return { ipc: typeof window.__HOST_IPC__, meta: typeof window.__HOST_METADATA__, post: typeof window.__HOST_POST_MESSAGE__,
-                 invoke: typeof window.__HOST_INVOKE__, channel: typeof window.webkit.messageHandlers.ipc,
-                 bridge: typeof window.webkit.messageHandlers.kovaplanBridge };
+                 invoke: typeof window.__HOST_INVOKE__, channel: typeof (handlers && handlers.ipc),
+                 bridge: typeof (handlers && handlers.kovaplanBridge) };
       `);
-      expect(globals).toEqual({ ipc: "undefined", meta: "undefined", post: "undefined", invoke: "undefined", channel: "object", bridge: "undefined" });
-      const before = driver.log();
-      await session.execute(`
-        window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({ cmd: "hostApi", callback: 1, error: 2,
-          __hostModule: "Window", message: { cmd: "manage", data: { cmd: { type: "close" } } } }));
-      `);
-      await waitFor("the drop line", async () => count(driver.log().slice(before.length), NOT_FROM_BRIDGE) === 1);
+      expect(globals).toEqual({ ipc: "undefined", meta: "undefined", post: "undefined", invoke: "undefined", channel: "undefined", bridge: "undefined" });
       expect(await x.windowsNamedAny(WINDOW_TITLE)).toHaveLength(1);
     } finally {
-      server.close();
+      remote.close();
       await session.call("POST", "/frame/parent", {}).catch(() => undefined);
       await session.navigate("kovaplan://localhost/");
       await session.waitFor('button[aria-label="Close"]');
+    }
+  });
+});
+
+describe("pages of other origins", () => {
+  it("get none of the bundle's files: WebKit refuses them before the host decompresses anything", async () => {
+    const probes = 60;
+    const remote = await serveRemotePage(`<!doctype html><title>remote</title><p id=remote>remote page</p><script>
+        window.settled = 0;
+        for (let i = 0; i < ${probes}; i++) {
+          const img = new Image();
+          img.onload = img.onerror = () => window.settled++;
+          img.src = "kovaplan://localhost/remote-probe?" + i;
+        }
+      </script>`);
+    const before = driver.log().length;
+    try {
+      const frame = await openFrame(session, remote.url);
+      await session.call("POST", "/frame", { id: frame });
+      await waitFor("every probe to settle", async () => (await session.execute<number>("return window.settled")) === probes);
+      await session.call("POST", "/frame/parent", {});
+      // The same address asked by the interface itself is served, with its
+      // one fallback line: the only one there is.
+      await session.executeAsync(`const done = arguments[0]; fetch("/remote-probe").then(() => done(), () => done());`);
+      const line = "Asset `remote-probe` not found; fallback to remote-probe.html";
+      await waitFor("the interface's own fallback line", async () => count(driver.log().slice(before), line) >= 1);
+      expect(count(driver.log().slice(before), line)).toBe(1);
+    } finally {
+      remote.close();
+      await session.call("POST", "/frame/parent", {}).catch(() => undefined);
+      await session.navigate("kovaplan://localhost/");
+      await session.waitFor('button[aria-label="Close"]');
+    }
+  });
+
+  it("are drawn by web processes that run in a sandbox of their own", async () => {
+    const pages = await waitFor("the web process", async () => {
+      const found = webProcesses(driver.process.pid!);
+      return found.length > 0 ? found : undefined;
+    });
+    for (const page of pages) {
+      expect(namespaceOf(page.pid, "mnt"), page.command).not.toBe(namespaceOf("self", "mnt"));
+      expect(namespaceOf(page.pid, "pid"), page.command).not.toBe(namespaceOf("self", "pid"));
     }
   });
 });

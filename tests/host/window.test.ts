@@ -4,6 +4,7 @@ import { Driver } from "../support/webdriver";
 import { readFrameLayout, type FrameLayout, type Point } from "../support/window-frame";
 import { shippedBinary, startHost, testBinary, windowOf, type RunningHost } from "../support/kovaplan-process";
 import { SCREEN, startDesktop, waitFor, waitForPaint, X, type Desktop } from "../support/xvfb";
+import { threadCount, webProcesses } from "../support/process-tree";
 
 // The shipped kovaplan under Xvfb with openbox, driven by real X input. The
 // title bar's parts are located once through WebDriver on the automation
@@ -192,6 +193,26 @@ describe("processes", () => {
       expect(await host.exited).toEqual({ code: 0, signal: null });
       if (other) expect(other.child.exitCode).toBeNull();
     }
+  });
+
+  it("starts a web process that keeps crashing again at most 3 times in a minute, then ends on the fatal path", async () => {
+    const { host, id } = await launch();
+    const killed = new Set<number>();
+    const reloads = () => host.output().split("\n").filter((l) => l.endsWith("reloading the interface")).length;
+    for (let i = 0; i < 4; i++) {
+      // Killed only once it runs its engine's threads: one that dies while
+      // WebKit still sets up its sandbox takes WebKit's own process down.
+      const page = await waitFor("a web process at work", async () =>
+        webProcesses(host.child.pid!).find((p) => !killed.has(p.pid) && threadCount(p.pid) >= 8),
+      );
+      await waitForPaint(x, id);
+      killed.add(page.pid);
+      process.kill(page.pid, "SIGKILL");
+      if (i < 3) await waitFor(`reload ${i + 1}`, async () => reloads() === i + 1);
+    }
+    expect(await host.exited).toEqual({ code: 1, signal: null });
+    expect(reloads()).toBe(3);
+    expect(host.output()).toMatch(/^error while running application: the web content process ended \(crashed\) 4 times within a minute$/m);
   });
 
   it.each([

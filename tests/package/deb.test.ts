@@ -76,10 +76,10 @@ describe("Debian package", () => {
     expect(fields).toContain("Section: science\n");
   });
 
-  it("depends on the web-view runtime, GTK, Brotli and a Thai font, all installable here", () => {
+  it("depends on the web-view runtime, GTK, Brotli, a Thai font and the web-process sandbox's helpers, all installable here", () => {
     const depends = execFileSync("dpkg-deb", ["-f", deb, "Depends"], { encoding: "utf8" }).trim();
     const names = depends.split(",").map((d) => d.trim().split(/[\s(]/)[0]);
-    for (const wanted of ["libwebkit2gtk-4.1-0", "libgtk-3-0", "libbrotli1", "fonts-thai-tlwg"]) {
+    for (const wanted of ["libwebkit2gtk-4.1-0", "libgtk-3-0", "libbrotli1", "fonts-thai-tlwg", "bubblewrap", "xdg-dbus-proxy"]) {
       expect(names, depends).toContain(wanted);
     }
     // Every named package (first of any alternatives) is a real package, installed on this machine.
@@ -138,6 +138,23 @@ describe("Debian package", () => {
     expect(xml).toContain(`<id>${appId}</id>`);
     expect(xml).toContain(`<launchable type="desktop-id">${appId}.desktop</launchable>`);
     expect(xml).toContain("<binary>kovaplan</binary>");
+  });
+
+  it("carries a program built with Debian's hardening: PIE, stack protector, fortified calls, relocations bound at load", () => {
+    const program = path.join(root, "usr/bin/kovaplan");
+    const readelf = (...args: string[]) => execFileSync("readelf", ["-W", ...args, program], { encoding: "utf8" });
+    expect(readelf("-h")).toMatch(/^\s*Type:\s+DYN\b/m);
+    const dynamic = readelf("-d");
+    expect(dynamic).toMatch(/\(FLAGS\)\s.*\bBIND_NOW\b/);
+    expect(dynamic).toMatch(/\(FLAGS_1\)\s.*\bNOW\b.*\bPIE\b/);
+    expect(readelf("-l")).toMatch(/^\s*GNU_RELRO\b/m);
+    const imported = readelf("--dyn-syms");
+    expect(imported).toMatch(/\b__stack_chk_fail\b/);
+    expect(imported).toMatch(/\b__(?!stack_chk_fail)\w+_chk\b/);
+    // Lintian shows these at info level only, so they are asked for by name.
+    const tags = ["hardening-no-bindnow", "hardening-no-fortify-functions", "hardening-no-pie", "hardening-no-relro"];
+    const checked = run("lintian", ["--display-level", ">=pedantic", "--tags", tags.join(","), deb]);
+    expect(checked.stdout.split("\n").filter((line) => tags.some((t) => line.includes(t))), checked.output).toEqual([]);
   });
 
   it("passes Debian's package checker without an error or a warning", () => {

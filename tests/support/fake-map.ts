@@ -19,7 +19,9 @@ export type FakeMapMode =
   /** Answers as "ok", but only after 800 ms. */
   | "slow"
   /** Answers 200 with a script that runs but never calls the ready callback. */
-  | "silent";
+  | "silent"
+  /** Starts answering as "ok" but holds the rest of the script back until `release()`, as a slow link. */
+  | "held";
 
 export interface FakeMapServer {
   readonly url: string;
@@ -29,6 +31,8 @@ export interface FakeMapServer {
   readonly requestTimes: number[];
   /** Switches the mode; with `requests`, only for that many requests, then back to "ok". */
   setMode(mode: FakeMapMode, requests?: number): void;
+  /** Completes the scripts held back so far. */
+  release(): void;
   /** Back to "ok" with no recorded requests. */
   reset(): void;
   close(): Promise<void>;
@@ -137,6 +141,7 @@ export async function startFakeMap(options: { port?: number } = {}): Promise<Fak
   let remaining = Infinity;
   const requests: URLSearchParams[] = [];
   const requestTimes: number[] = [];
+  let held: (() => void)[] = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url ?? "/", "http://127.0.0.1");
     if (url.pathname !== "/maps/api/js") {
@@ -162,7 +167,13 @@ export async function startFakeMap(options: { port?: number } = {}): Promise<Fak
         .writeHead(200, { "Content-Type": "text/javascript", "Cache-Control": "no-store" })
         .end(script(current === "on-demand"));
     if (current === "slow") setTimeout(answer, 800);
-    else answer();
+    else if (current === "held") {
+      const text = script(false);
+      const half = text.length >> 1;
+      res.writeHead(200, { "Content-Type": "text/javascript", "Cache-Control": "no-store" });
+      res.write(text.slice(0, half));
+      held.push(() => res.destroyed || res.end(text.slice(half)));
+    } else answer();
   });
   await new Promise<void>((resolve, reject) => {
     server.once("error", reject);
@@ -177,7 +188,13 @@ export async function startFakeMap(options: { port?: number } = {}): Promise<Fak
       mode = next;
       remaining = requests;
     },
+    release() {
+      const waiting = held;
+      held = [];
+      waiting.forEach((finish) => finish());
+    },
     reset() {
+      held = [];
       mode = "ok";
       remaining = Infinity;
       requests.length = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -25,6 +26,7 @@ class FakeEngine final : public Engine {
   bool maximized = false;
   bool button_down = true;
   std::string url = "kovaplan://localhost/";
+  std::atomic<int> failing_dispatches{0};
 
   // Runs `n` dispatched effects in their order, waiting for the workers.
   void run_dispatched(std::size_t n) {
@@ -39,6 +41,18 @@ class FakeEngine final : public Engine {
       }
       task();
     }
+  }
+
+  // Waits until `order.size()` effects are queued, then runs them in that
+  // order of arrival, whatever order the workers finished in.
+  void run_dispatched_in(const std::vector<std::size_t>& order) {
+    std::deque<std::function<void()>> arrived;
+    {
+      std::unique_lock lock(mutex_);
+      ASSERT_TRUE(ready_.wait_for(lock, std::chrono::seconds(10), [&] { return queue_.size() >= order.size(); }));
+      arrived.swap(queue_);
+    }
+    for (std::size_t i : order) arrived[i]();
   }
 
  private:
@@ -63,6 +77,7 @@ class FakeEngine final : public Engine {
   void do_set_message_handler(MessageHandler) override {}
   int do_run() override { return 0; }
   void do_dispatch(std::function<void()> task) override {
+    if (failing_dispatches.fetch_sub(1) > 0) throw std::runtime_error("no room for the effect");
     {
       std::lock_guard lock(mutex_);
       queue_.push_back(std::move(task));
@@ -114,6 +129,38 @@ TEST(BridgeHost, EffectsRunInPostingOrderEachFollowedByItsReply) {
   EXPECT_NE(f.engine.calls[1].find("f(null)"), std::string::npos);
 }
 
+// The workers may finish in either order; both orders are played here, so
+// effects that were not put back in posting order fail every run.
+TEST(BridgeHost, EffectsKeepPostingOrderWhicheverTaskFinishesFirst) {
+  for (const auto& order : {std::vector<std::size_t>{0, 1}, std::vector<std::size_t>{1, 0}}) {
+    Fixture f;
+    f.bridge.on_message(request("minimize", 12, 13), MessageSource::kTopPageBridge);
+    f.bridge.on_message(request("toggleMaximize", 14, 15), MessageSource::kTopPageBridge);
+    f.engine.run_dispatched_in(order);
+    ASSERT_EQ(f.engine.calls.size(), 4u) << "order " << order[0] << order[1];
+    EXPECT_EQ(f.engine.calls[0], "minimize") << "order " << order[0] << order[1];
+    EXPECT_TRUE(replies_to(f.engine.calls[1], 12));
+    EXPECT_EQ(f.engine.calls[2], "maximize") << "order " << order[0] << order[1];
+    EXPECT_TRUE(replies_to(f.engine.calls[3], 14));
+  }
+}
+
+// A task that throws on the pool answers its request on the error callback
+// and holds up none of the later ones.
+TEST(BridgeHost, ATaskThatFailsRepliesOnTheErrorCallback) {
+  Fixture f;
+  f.engine.failing_dispatches = 1;
+  f.bridge.on_message(request("minimize", 21, 22), MessageSource::kTopPageBridge);
+  f.bridge.on_message(request("toggleMaximize", 23, 24), MessageSource::kTopPageBridge);
+  f.engine.run_dispatched(2);
+  ASSERT_EQ(f.engine.calls.size(), 3u);
+  EXPECT_TRUE(replies_to(f.engine.calls[0], 22)) << f.engine.calls[0];
+  EXPECT_NE(f.engine.calls[0].find("The host could not carry out the request"), std::string::npos);
+  EXPECT_EQ(f.engine.calls[1], "maximize");
+  EXPECT_TRUE(replies_to(f.engine.calls[2], 23));
+  EXPECT_EQ(f.log.str(), "bridge: a request failed on the worker pool: no room for the effect\n");
+}
+
 TEST(BridgeHost, CloseSendsNoReply) {
   Fixture f;
   f.bridge.on_message(request("close", 5, 6), MessageSource::kTopPageBridge);
@@ -145,9 +192,13 @@ TEST(BridgeHost, RemotePagesAreRefusedUnlessTheBuildGrantsThemTheBridge) {
     f.engine.url = "https://example.com/";
     f.bridge.on_message(request("minimize", 3, 4), MessageSource::kTopPageBridge);
     if (granted) f.engine.run_dispatched(1);
-    ASSERT_FALSE(f.engine.calls.empty());
-    EXPECT_EQ(f.engine.calls[0], granted ? "minimize" : f.engine.calls[0]);
-    EXPECT_EQ(replies_to(f.engine.calls.back(), 4), !granted) << f.engine.calls.back();
+    ASSERT_EQ(f.engine.calls.size(), granted ? 2u : 1u);
+    if (granted) {
+      EXPECT_EQ(f.engine.calls[0], "minimize");
+      EXPECT_TRUE(replies_to(f.engine.calls[1], 3)) << f.engine.calls[1];
+    } else {
+      EXPECT_TRUE(replies_to(f.engine.calls[0], 4)) << f.engine.calls[0];
+    }
   }
 }
 

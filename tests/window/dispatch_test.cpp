@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <sstream>
+#include <stdexcept>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -51,6 +54,45 @@ TEST(WorkerPool, EffectsFollowPostingOrderAcrossThreads) {
   EXPECT_EQ(done.load(), kTasks);
   ASSERT_EQ(effects.size(), static_cast<std::size_t>(kTasks));
   for (int i = 0; i < kTasks; ++i) EXPECT_EQ(effects[i], i);
+}
+
+// The first task is held until the second has finished, so the completions
+// arrive reversed in every run.
+TEST(WorkerPool, AHeldFirstTaskStillTakesEffectFirst) {
+  std::vector<int> effects;
+  std::mutex main_loop;
+  OrderedCompletions completions;
+  std::promise<void> second_done;
+  {
+    WorkerPool pool(2);
+    const auto first = completions.take_ticket();
+    const auto second = completions.take_ticket();
+    auto finish = [&](OrderedCompletions::Ticket ticket, int i) {
+      std::lock_guard lock(main_loop);
+      for (auto& f : completions.complete(ticket, [&, i] { effects.push_back(i); })) f();
+    };
+    pool.post([&, first] {
+      second_done.get_future().wait();
+      finish(first, 0);
+    });
+    pool.post([&, second] {
+      finish(second, 1);
+      second_done.set_value();
+    });
+  }
+  EXPECT_EQ(effects, (std::vector<int>{0, 1}));
+}
+
+TEST(WorkerPool, ATaskThatThrowsWritesOneLineAndThePoolGoesOn) {
+  std::ostringstream log;
+  bool later_ran = false;
+  {
+    WorkerPool pool(1, log);
+    pool.post([] { throw std::runtime_error("broken task"); });
+    pool.post([&] { later_ran = true; });
+  }
+  EXPECT_TRUE(later_ran);
+  EXPECT_EQ(log.str(), "worker task failed: broken task\n");
 }
 
 TEST(WorkerPool, RunsTasksOffTheCallingThread) {

@@ -47,6 +47,22 @@ TEST(SafeDownloadName, Table) {
       {"COM10.pdf", "COM10.pdf"},
       {"PRN", "PRN_"},
       {"CONSOLE.pdf", "CONSOLE.pdf"},
+      {"COM\u00B9.pdf", "COM\u00B9_.pdf"},
+      {"lpt\u00B3", "lpt\u00B3_"},
+      {"LPT\u00B2.tar.gz", "LPT\u00B2_.tar.gz"},
+      {"COM\u00B9\u00B2.pdf", "COM\u00B9\u00B2.pdf"},
+      {"CONIN$.txt", "CONIN$_.txt"},
+      {"conout$", "conout$_"},
+      {"CONIN.txt", "CONIN.txt"},
+      {"report\u202Efdp.exe", "reportfdp.exe"},
+      {"\u202Aa\u202Bb\u202Cc\u202Dd.pdf", "abcd.pdf"},
+      {"\u2066x\u2067y\u2068z\u2069.pdf", "xyz.pdf"},
+      {"\u2069\u202E.pdf", "pdf"},
+      {"keep\u2065\u202F\u2070.pdf", "keep\u2065\u202F\u2070.pdf"},
+      // Cut to 255 bytes first, then trimmed: Windows drops a trailing dot or space.
+      {std::string(254, 'a') + " bbbb", std::string(254, 'a')},
+      {std::string(254, 'a') + ".bbbbbbbbbbbbbbbbbbbbbb", std::string(254, 'a')},
+      {std::string(253, 'a') + ". .bbbbbbbbbbbbbbbbbbbbb", std::string(253, 'a')},
   };
   for (const auto& c : cases) EXPECT_EQ(safe_download_name(c.suggested), c.expected) << "'" << c.suggested << "'";
 }
@@ -91,11 +107,36 @@ TEST(FreeDownloadPath, NamesWithoutOrWithSeveralDots) {
   EXPECT_EQ(free_download_path(folder, "x.pdf", all_first_taken("other")), folder / "x.pdf");
 }
 
-TEST(FreeDownloadPath, NumberedLongNamesStayWithinTheLimit) {
-  const std::string name = std::string(251, 'a') + ".pdf";
-  const auto path = free_download_path("/d", name, [&](const std::filesystem::path& p) { return p.filename() == name; });
-  EXPECT_LE(path.filename().string().size(), 255u);
-  EXPECT_TRUE(path.filename().string().ends_with(" (1).pdf"));
+TEST(FreeDownloadPath, NumberedLongNamesShortenTheBaseNeverTheNumber) {
+  const std::string y253(253, 'y');
+  const struct {
+    std::string name;
+    std::string numbered;
+  } cases[] = {
+      {std::string(251, 'a') + ".pdf", std::string(247, 'a') + " (1).pdf"},
+      // An extension too long to keep beside the number counts as base.
+      {"a." + y253, "a." + std::string(249, 'y') + " (1)"},
+      {"a" + std::string(249, 'b') + ".cccc", "a" + std::string(245, 'b') + " (1).cccc"},
+      {std::string(255, 'n'), std::string(251, 'n') + " (1)"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(safe_download_name(c.name), c.name) << "a safe name to begin with";
+    const auto path =
+        free_download_path("/d", c.name, [&](const std::filesystem::path& p) { return p.filename() == c.name; });
+    EXPECT_EQ(path.filename().string(), c.numbered) << c.name;
+    EXPECT_LE(path.filename().string().size(), kDownloadNameMax);
+  }
+  // Ten and more still fit.
+  std::set<std::string> taken;
+  const std::string name = "a." + y253;
+  for (int i = 0; i < 12; ++i) {
+    const auto path = free_download_path("/d", name, [&](const std::filesystem::path& p) {
+      return p.filename() == name || taken.count(p.filename().string()) > 0;
+    });
+    EXPECT_LE(path.filename().string().size(), kDownloadNameMax);
+    EXPECT_TRUE(taken.insert(path.filename().string()).second);
+  }
+  EXPECT_EQ(taken.count("a." + std::string(248, 'y') + " (12)"), 1u);
 }
 
 }  // namespace

@@ -53,6 +53,28 @@ TEST(DecideNavigation, Table) {
   }
 }
 
+TEST(IsInterfaceDownload, OnlyTheBundlesFilesAndBlobs) {
+  const struct {
+    const char* url;
+    bool allowed;
+  } cases[] = {
+      {"kovaplan://localhost/app/gh.apk", true},
+      {"blob:kovaplan://localhost/6f1c2a0e-1111-4222-8333-944445555666", true},
+      {"kovaplan://localhost", true},
+      {"http://127.0.0.1:8080/report.pdf.sh", false},
+      {"blob:http://127.0.0.1:8080/6f1c2a0e", false},
+      {"blob:null/6f1c2a0e", false},
+      {"data:application/octet-stream,x", false},
+      {"kovaplan://localhost.evil/x", false},
+      {"blob:kovaplan://localhost.evil/x", false},
+      {"blob:blob:kovaplan://localhost/x", false},
+      {"file:///etc/passwd", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_interface_download(c.url, kOrigin), c.allowed) << c.url;
+  EXPECT_EQ(refused_download_line("http://x/\n"), "download refused: not offered by the interface's own page: http://x/%0A");
+}
+
 TEST(RefusedNavigationLine, OnePrintableLineOfBoundedLength) {
   EXPECT_EQ(refused_navigation_line("file:///tmp/a.txt"), "navigation: refused to leave the interface for file:///tmp/a.txt");
   const std::string odd = refused_navigation_line("data:x\n\x1b[31m" + std::string(1000, 'y'));

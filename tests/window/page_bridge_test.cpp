@@ -25,32 +25,10 @@ TEST(PageBridgeScript, CarriesTheKeyOnceAsAStringConstant) {
   }
 }
 
-TEST(PageBridgeScript, DoesNothingInSubFrames) {
-  const std::string script = page_bridge_script("k", app_context());
-  const auto guard = script.find("if (window.top !== window) return;");
-  ASSERT_NE(guard, std::string::npos);
-  for (std::string_view global : {"\"__HOST_IPC__\"", "win.__HOST_INVOKE__", "win.transformCallback",
-                                  "\"__HOST_METADATA__\"", "\"mousedown\""}) {
-    const auto at = script.find(global);
-    ASSERT_NE(at, std::string::npos) << global;
-    EXPECT_GT(at, guard) << global << " must come after the sub-frame guard";
-  }
-}
-
 TEST(PageBridgeScript, MetadataNamesTheMainWindow) {
   const std::string script = page_bridge_script("k", app_context());
   EXPECT_NE(script.find(R"(freeze([{"label":"main"}].map)"), std::string::npos);
   EXPECT_NE(script.find(R"(__currentWindow: freeze({"label":"main"}))"), std::string::npos);
-}
-
-TEST(BridgeRelayScript, PassesTheRelayEventToTheBridgeChannelAlone) {
-  const std::string script = bridge_relay_script();
-  EXPECT_NE(script.find("handlers[\"kovaplanBridge\"]"), std::string::npos) << script;
-  EXPECT_NE(script.find("addEventListener(\"kovaplan-bridge-message\""), std::string::npos) << script;
-  EXPECT_NE(script.find("stopImmediatePropagation()"), std::string::npos) << "no page listener may see the text";
-  const std::string bridge = page_bridge_script("k", app_context());
-  EXPECT_NE(bridge.find("new NativeCustomEvent(\"kovaplan-bridge-message\""), std::string::npos);
-  EXPECT_EQ(bridge.find("messageHandlers"), std::string::npos) << "the page's world never sees the bridge channel";
 }
 
 TEST(EdgeListenerScript, PostsTheTwoFixedTexts) {

@@ -94,6 +94,11 @@ TEST(ReadMessage, BoundsAreCheckedBeforeTheKeyOrTheParse) {
       {"keyed request one level too deep",
        request_text({{"message", nlohmann::json::parse(nested(kMaxNestingDepth))}}), kTooDeepLine},
       {"deep but unterminated", std::string(1000, '['), kTooDeepLine},
+      {"keyed request, a NUL, then 70,000 bytes", request_text({}) + std::string(1, '\0') + std::string(70000, 'x'),
+       kTooLargeLine},
+      {"keyed request followed by a NUL", request_text({}) + std::string(1, '\0'), kContainsNulLine},
+      {"a NUL inside a string of a keyed request", R"({"cmd":"host)" + std::string(1, '\0') + R"(Api","callback":1,"error":2,"__HOST_INVOKE_KEY__":")" + std::string(kKey) + "\"}",
+       kContainsNulLine},
   };
   for (const auto& c : cases) {
     const auto result = read_message(c.text, kBridge, kKey, kPage, kOrigin);

@@ -2,6 +2,10 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { Button } from "../kit/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "../kit/card";
 import { Input } from "../kit/input";
+import { designCsvLines } from "./design/designCsv";
+import { siteTemperatures } from "./design/designRules";
+import { SystemDesignCard } from "./design/SystemDesignCard";
+import { useSystemDesign } from "./design/useSystemDesign";
 import { EnergyEstimateCard } from "./energy/EnergyEstimateCard";
 import { readOptimumTilt } from "./energy/optimumTilt";
 import { saveEnvironmentCsv } from "./energy/saveEnvironmentCsv";
@@ -57,6 +61,7 @@ export function AtlasPage() {
   const [exporting, setExporting] = useState(false);
   const [printedLocation, setPrintedLocation] = useState("");
   const systemSize = useSystemSize();
+  const design = useSystemDesign();
 
   const mounted = useRef(false);
   const latestSearch = useRef(0);
@@ -107,13 +112,30 @@ export function AtlasPage() {
   }, [shown, location]);
 
   const downloadCsv = () => {
-    if (!shown) return;
     const { reading } = systemSize;
-    const size = reading.ok ? { text: reading.text, kWp: reading.size } : null;
-    saveEnvironmentCsv({ latitude: shown.latitude, longitude: shown.longitude, location, size, rows: shown.rows, yearly });
+    if (!shown || !reading.ok) return;
+    const size = { text: reading.text, kWp: reading.size };
+    const designLines = designCsvLines({
+      moduleName: design.module.name,
+      inverterName: design.inverter.name,
+      reading: design.reading,
+      review: design.review,
+      site: siteTemperatures(shown.rows),
+    });
+    saveEnvironmentCsv({
+      latitude: shown.latitude,
+      longitude: shown.longitude,
+      location,
+      size,
+      rows: shown.rows,
+      yearly,
+      design: designLines,
+    });
   };
 
   const rows = shown?.rows ?? null;
+  // A file without its Energy column is no file to offer: the card's message says why.
+  const csvRefusedSize = rows !== null && !systemSize.reading.ok;
 
   return (
     <div className="mx-auto mt-[50px] w-[90%] pt-5">
@@ -150,7 +172,12 @@ export function AtlasPage() {
         <Button className="ml-4 w-[100px] shrink-0 px-[30px]" disabled={!rows || exporting} onClick={download}>
           Download
         </Button>
-        <Button className="ml-2 shrink-0" disabled={!rows || exporting} onClick={downloadCsv}>
+        <Button
+          className="ml-2 shrink-0"
+          disabled={!rows || exporting || csvRefusedSize}
+          aria-describedby={csvRefusedSize ? systemSize.messageId : undefined}
+          onClick={downloadCsv}
+        >
           Download CSV
         </Button>
       </div>
@@ -193,6 +220,7 @@ export function AtlasPage() {
       {shown ? (
         <EnergyEstimateCard size={systemSize} rows={shown.rows} yearly={yearly} optimumTilt={shown.optimumTilt} />
       ) : null}
+      {shown ? <SystemDesignCard design={design} site={siteTemperatures(shown.rows)} onUseSize={systemSize.setText} /> : null}
       <div className="mb-6" />
     </div>
   );

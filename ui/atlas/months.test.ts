@@ -61,8 +61,6 @@ describe("answers that cannot be shown", () => {
     ["monthly without data", () => edit((a) => void delete (a.monthly as Record<string, unknown>).data)],
     ["monthly data as an array", () => edit((a) => void (a.monthly.data = [] as never))],
     ["monthly data as text", () => edit((a) => void (a.monthly.data = "x" as never))],
-    ["no annual block", () => edit((a) => void delete (a as Partial<SolarSample>).annual)],
-    ["annual as a number", () => edit((a) => void (a.annual = 5 as never))],
     ["monthly data with no array", () => edit((a) => void (a.monthly.data = {}))],
     ["monthly arrays with no number", () => edit((a) => void (a.monthly.data = { TEMP: [null, "1"], PVOUT_csi: [], DNI: {} }))],
     ["monthly arrays found only on the prototype", () => edit((a) => void (a.monthly.data = Object.create(sample.monthly.data)))],
@@ -151,19 +149,24 @@ describe("partial answers", () => {
 });
 
 describe("yearly values", () => {
+  const allMissing = ["TEMP", "PVOUT_csi", "DNI", "GHI", "DIF", "GTI_opta"].map((key) => `annual ${key} (missing)`);
   it.each([
-    ["annual without data", (a: SolarSample) => void delete (a.annual as Record<string, unknown>).data, []],
-    ["annual data null", (a: SolarSample) => void (a.annual.data = null as never), []],
+    ["no annual block", (a: SolarSample) => void delete (a as Partial<SolarSample>).annual, allMissing],
+    ["annual null", (a: SolarSample) => void (a.annual = null as never), allMissing],
+    ["annual empty", (a: SolarSample) => void (a.annual = {} as never), allMissing],
+    ["annual as a number", (a: SolarSample) => void (a.annual = 5 as never), allMissing],
+    ["annual without data", (a: SolarSample) => void delete (a.annual as Record<string, unknown>).data, allMissing],
+    ["annual data null", (a: SolarSample) => void (a.annual.data = null as never), allMissing],
     [
       "annual data with no number",
       (a: SolarSample) => void (a.annual.data = { TEMP: "25", OPTA: 20 }),
       ["annual TEMP (text \"25\")", "annual PVOUT_csi (missing)", "annual DNI (missing)", "annual GHI (missing)", "annual DIF (missing)", "annual GTI_opta (missing)"],
     ],
-  ])("%s: rows shown, no yearly values", (_name, change, missing) => {
+  ])("%s: all twelve rows, no yearly values, every yearly value named", (_name, change, missing) => {
     const answer = solarSample();
     change(answer);
     const { rows, yearly, missing: logged } = readSolarAnswer(answer);
-    expect(rows).toHaveLength(12);
+    expect(rows).toEqual(readSolarAnswer(sample).rows);
     expect(yearly).toBeNull();
     expect(logged).toEqual(missing);
   });

@@ -32,7 +32,7 @@ export interface YearlyValues {
 
 export interface SolarDataResponse {
   monthly: { data: Record<QuantityKey, number[]> };
-  annual: { data?: Record<QuantityKey, number> };
+  annual?: { data?: Record<QuantityKey, number> } | null;
 }
 
 export interface MonthRow {
@@ -86,16 +86,15 @@ function describeAbsent(v: unknown): string {
 /**
  * Turns a service answer into twelve month rows and the yearly values. A value
  * that is missing, null or not a finite number becomes null and is listed in
- * `missing`; the rest is kept. Throws SolarAnswerError when the answer has no
- * monthly data, no annual block, or not one monthly number.
+ * `missing`; the rest is kept. Throws SolarAnswerError only when the answer
+ * has no monthly data or not one monthly number: a missing yearly block is a
+ * gap like any other.
  */
 export function readSolarAnswer(answer: unknown): SolarData {
   if (!isRecord(answer)) throw new SolarAnswerError("the answer is not an object");
   const monthly = own(answer, "monthly");
   const monthlyData = isRecord(monthly) ? own(monthly, "data") : undefined;
   if (!isRecord(monthlyData)) throw new SolarAnswerError("the answer has no monthly data");
-  const annual = own(answer, "annual");
-  if (!isRecord(annual)) throw new SolarAnswerError("the answer has no annual block");
 
   const missing: string[] = [];
   const series = {} as Record<QuantityKey, Reading[]>;
@@ -126,23 +125,23 @@ export function readSolarAnswer(answer: unknown): SolarData {
     GTI_opta: series.GTI_opta[i],
   }));
 
-  const annualData = own(annual, "data");
-  let yearly: YearlyValues | null = null;
-  if (isRecord(annualData)) {
-    const value = (key: QuantityKey) => own(annualData, key);
-    for (const key of QUANTITY_KEYS) {
-      if (!isPresentValue(value(key))) missing.push(`annual ${key} (${describeAbsent(value(key))})`);
-    }
-    if (QUANTITY_KEYS.some((key) => isPresentValue(value(key)))) {
-      yearly = {
-        TEMP: readingOf(value("TEMP")),
-        PVOUT_csi: readingOf(value("PVOUT_csi")),
-        DNI: readingOf(value("DNI")),
-        GHI: readingOf(value("GHI")),
-        DIF: readingOf(value("DIF")),
-        GTI_opta: readingOf(value("GTI_opta")),
-      };
-    }
+  const annual = own(answer, "annual");
+  const annualData = isRecord(annual) ? own(annual, "data") : undefined;
+  // Without a yearly record every yearly value is a gap of its own.
+  const yearlyValue = (key: QuantityKey) => (isRecord(annualData) ? own(annualData, key) : undefined);
+  for (const key of QUANTITY_KEYS) {
+    const value = yearlyValue(key);
+    if (!isPresentValue(value)) missing.push(`annual ${key} (${describeAbsent(value)})`);
   }
+  const yearly: YearlyValues | null = QUANTITY_KEYS.some((key) => isPresentValue(yearlyValue(key)))
+    ? {
+        TEMP: readingOf(yearlyValue("TEMP")),
+        PVOUT_csi: readingOf(yearlyValue("PVOUT_csi")),
+        DNI: readingOf(yearlyValue("DNI")),
+        GHI: readingOf(yearlyValue("GHI")),
+        DIF: readingOf(yearlyValue("DIF")),
+        GTI_opta: readingOf(yearlyValue("GTI_opta")),
+      }
+    : null;
   return { rows, yearly, missing };
 }

@@ -1,11 +1,24 @@
 #include "bridge/bridge_host.h"
 
+#include <exception>
 #include <variant>
 
 namespace kovaplan {
 namespace {
 
 constexpr std::size_t kWorkerThreads = 2;
+constexpr std::string_view kFailedReply = "The host could not carry out the request";
+
+// One effect that throws must not take the later ones with it.
+void run_guarded(const std::function<void()>& effect, std::ostream& log) {
+  try {
+    effect();
+  } catch (const std::exception& error) {
+    log << "bridge: a window operation failed: " << error.what() << std::endl;
+  } catch (...) {
+    log << "bridge: a window operation failed" << std::endl;
+  }
+}
 
 template <class... F>
 struct Overloaded : F... {
@@ -17,7 +30,7 @@ Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 BridgeHost::BridgeHost(const AppContext& context, std::string run_key, Engine& engine, std::ostream& log)
-    : context_(context), run_key_(std::move(run_key)), engine_(engine), drops_(log), pool_(kWorkerThreads) {}
+    : context_(context), run_key_(std::move(run_key)), engine_(engine), log_(log), drops_(log), pool_(kWorkerThreads, log) {}
 
 void BridgeHost::on_message(std::string_view text, MessageSource source) {
   std::visit(Overloaded{
@@ -55,34 +68,43 @@ bool BridgeHost::press_in_edge_band() const {
 void BridgeHost::on_request(BridgeRequest request) {
   const auto ticket = completions_.take_ticket();
   pool_.post([this, ticket, request = std::move(request)] {
-    std::function<void()> effect;
-    auto command = read_window_command(request);
-    if (auto* failure = std::get_if<std::string>(&command)) {
-      effect = [this, id = request.error, text = *failure] { engine_.eval_script(reply_script(id, text)); };
-    } else {
-      auto window = std::get<WindowCommand>(command);
-      const bool known = !window.label || [&] {
-        for (const auto& w : context_.windows) {
-          if (w.label == *window.label) return true;
-        }
-        return false;
-      }();
-      if (!known) {
-        effect = [this, id = request.error, label = *window.label] {
-          engine_.eval_script(reply_script(id, "Window not found: " + label));
-        };
-      } else {
-        effect = [this, id = request.callback, window] {
-          const bool closing = window.operation == WindowOperation::kClose;
-          carry_out(window);
-          if (!closing) engine_.eval_script(reply_script(id, nullptr));
-        };
-      }
+    const auto deliver = [this, ticket](std::function<void()> effect) {
+      engine_.dispatch([this, ticket, effect = std::move(effect)]() mutable {
+        for (auto& due : completions_.complete(ticket, std::move(effect))) run_guarded(due, log_);
+      });
+    };
+    try {
+      deliver(effect_of(request));
+    } catch (const std::exception& error) {
+      // The ticket must still complete, or every later effect would wait for ever.
+      log_ << "bridge: a request failed on the worker pool: " << error.what() << std::endl;
+      deliver([this, id = request.error] { engine_.eval_script(reply_script(id, std::string(kFailedReply))); });
     }
-    engine_.dispatch([this, ticket, effect = std::move(effect)]() mutable {
-      for (auto& due : completions_.complete(ticket, std::move(effect))) due();
-    });
   });
+}
+
+std::function<void()> BridgeHost::effect_of(const BridgeRequest& request) {
+  auto command = read_window_command(request);
+  if (auto* failure = std::get_if<std::string>(&command)) {
+    return [this, id = request.error, text = *failure] { engine_.eval_script(reply_script(id, text)); };
+  }
+  auto window = std::get<WindowCommand>(command);
+  const bool known = !window.label || [&] {
+    for (const auto& w : context_.windows) {
+      if (w.label == *window.label) return true;
+    }
+    return false;
+  }();
+  if (!known) {
+    return [this, id = request.error, label = *window.label] {
+      engine_.eval_script(reply_script(id, "Window not found: " + label));
+    };
+  }
+  return [this, id = request.callback, window] {
+    const bool closing = window.operation == WindowOperation::kClose;
+    carry_out(window);
+    if (!closing) engine_.eval_script(reply_script(id, nullptr));
+  };
 }
 
 void BridgeHost::carry_out(const WindowCommand& command) {

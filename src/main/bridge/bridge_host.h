@@ -2,6 +2,7 @@
 // The host's side of the window-control bridge: takes every page message,
 // answers edge-resize notices at once and runs requests on the worker pool.
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -23,10 +24,12 @@ class BridgeHost {
 
   // Main thread.
   void on_message(std::string_view text, MessageSource source);
+  // Runs the edge hit test; a press in the band starts a resize.
+  void on_edge_notice(EdgeNotice notice);
 
  private:
-  void on_edge_notice(EdgeNotice notice);
   void on_request(BridgeRequest request);
+  std::function<void()> effect_of(const BridgeRequest& request);
   void carry_out(const WindowCommand& command);
   bool press_in_edge_band() const;
   std::string sender_page() const;
@@ -34,6 +37,7 @@ class BridgeHost {
   const AppContext& context_;
   const std::string run_key_;
   Engine& engine_;
+  std::ostream& log_;
   DropLog drops_;
   bool resize_cursor_shown_ = false;
   OrderedCompletions completions_;

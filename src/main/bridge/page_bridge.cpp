@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/message_limits.h"
 #include "bridge/protocol.h"
 
 namespace kovaplan {
@@ -146,18 +147,23 @@ constexpr std::string_view kBridgeTemplate = R"JS((function () {
 })();
 )JS";
 
-// Placeholders: @RELAY_EVENT@, @CHANNEL@. Runs in the bridge's own script
-// world of the top-level page, where the host's bridge channel is the only
-// message handler.
+// Placeholders: @RELAY_EVENT@, @CHANNEL@, @LIMIT@. Runs in the bridge's own
+// script world of the top-level page, where the host's bridge channel is the
+// only message handler. Only the first @LIMIT@ + 1 code units of a text cross
+// to the host, which copies it on its main thread: an oversized text still
+// arrives oversized, and is dropped there.
 constexpr std::string_view kRelayTemplate = R"JS((function () {
   "use strict";
   var handlers = window.webkit && window.webkit.messageHandlers;
   var channel = handlers && handlers[@CHANNEL@];
   if (!channel) return;
+  var slice = String.prototype.slice;
   window.addEventListener(@RELAY_EVENT@, function (event) {
     event.stopImmediatePropagation();
     var text = event.detail;
-    channel.postMessage(typeof text === "string" ? text : "");
+    if (typeof text !== "string") text = "";
+    else if (text.length > @LIMIT@) text = slice.call(text, 0, @LIMIT@ + 1);
+    channel.postMessage(text);
   }, true);
 })();
 )JS";
@@ -175,8 +181,10 @@ constexpr std::string_view kDownloadNameTemplate = R"JS((function () {
     while (node && !(node instanceof HTMLAnchorElement)) node = node.parentNode;
     if (!node || !node.hasAttribute("download")) return;
     var name = node.getAttribute("download");
-    if (!name || node.protocol !== location.protocol || node.host !== location.host) return;
-    channel.postMessage({ href: node.href, name: name });
+    var href = node.href;
+    if (!name || name.length > 1024 || href.length > 8192) return;
+    if (node.protocol !== location.protocol || node.host !== location.host) return;
+    channel.postMessage({ href: href, name: name });
   }, false);
 })();
 )JS";
@@ -223,6 +231,7 @@ std::string bridge_relay_script() {
   std::string script(kRelayTemplate);
   replace_all(script, "@RELAY_EVENT@", js_string(kRelayEvent));
   replace_all(script, "@CHANNEL@", js_string(kBridgeChannel));
+  replace_all(script, "@LIMIT@", std::to_string(kMaxMessageBytes));
   return script;
 }
 

@@ -8,8 +8,9 @@
 
 namespace kovaplan {
 
-// The native message channel every frame's main script world has
-// (window.webkit.messageHandlers.<name>): edge-resize notices only.
+// A native message channel in every frame's main script world
+// (window.webkit.messageHandlers.<name>), for a backend whose pages report the
+// pointer with the edge listeners below; edge-resize notices only.
 inline constexpr std::string_view kMessageChannel = "ipc";
 // The bridge's channel, registered in kBridgeWorld only.
 inline constexpr std::string_view kBridgeChannel = "kovaplanBridge";
@@ -36,8 +37,9 @@ std::string bridge_relay_script();
 // WebKit loses that name for addresses only this process can serve.
 std::string download_name_script();
 
-// The two edge-resize listeners; they must run before the bridge script so a
-// press on a drag region still reports itself first.
+// The two edge-resize listeners, for a backend that cannot read the pointer
+// from its toolkit; they must run before the bridge script so a press on a
+// drag region still reports itself first.
 std::string edge_listener_script();
 
 }  // namespace kovaplan

@@ -39,6 +39,8 @@ IncomingMessage read_message(std::string_view text, MessageSource source, std::s
     case LimitCheck::kTooDeep: return DroppedMessage{kTooDeepLine};
     case LimitCheck::kWithin: break;
   }
+  // A reader that stops at the first NUL would judge another message.
+  if (text.find('\0') != std::string_view::npos) return DroppedMessage{kContainsNulLine};
 
   const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object()) return DroppedMessage{kUnreadableLine};

@@ -21,6 +21,7 @@ inline constexpr std::string_view kMissingKeyLine = "bridge: dropped a message t
 inline constexpr std::string_view kWrongKeyLine = "bridge: dropped a message that arrived with a wrong invoke key";
 inline constexpr std::string_view kUnreadableLine = "bridge: dropped an unreadable message (not a request object)";
 inline constexpr std::string_view kTooLargeLine = "bridge: dropped a message larger than 64 KiB";
+inline constexpr std::string_view kContainsNulLine = "bridge: dropped a message that contains a NUL character";
 inline constexpr std::string_view kTooDeepLine = "bridge: dropped a message nested deeper than 32 levels";
 inline constexpr std::string_view kNotFromBridgeLine =
     "bridge: dropped a request that did not come through the top page's bridge";

@@ -20,17 +20,41 @@ bool is_space(char c) { return c == ' ' || c == '\t'; }
 
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+bool is_port_number(std::string_view digit) {
+  // Windows counts the superscript digits as port numbers too.
+  static constexpr std::array<std::string_view, 3> kSuperscript = {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+  if (digit.size() == 1) return digit[0] >= '0' && digit[0] <= '9';
+  for (auto s : kSuperscript) {
+    if (digit == s) return true;
+  }
+  return false;
+}
+
 // Windows refuses these as a file's stem, whatever the extension.
 bool is_device_name(std::string_view stem) {
-  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  static constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   std::string upper;
   for (char c : stem) upper += ascii_upper(c);
   while (!upper.empty() && (is_space(upper.back()) || upper.back() == '.')) upper.pop_back();
   for (auto name : kPlain) {
     if (upper == name) return true;
   }
-  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '0' &&
-         upper[3] <= '9';
+  return (upper.starts_with("COM") || upper.starts_with("LPT")) && is_port_number(std::string_view(upper).substr(3));
+}
+
+// U+202A..U+202E and U+2066..U+2069 reorder what follows them: a name could
+// show an extension it does not have.
+std::size_t bidi_control_length(std::string_view text, std::size_t at) {
+  if (text.size() - at < 3 || static_cast<unsigned char>(text[at]) != 0xE2) return 0;
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  const auto third = static_cast<unsigned char>(text[at + 2]);
+  const bool embedding = second == 0x80 && third >= 0xAA && third <= 0xAE;
+  const bool isolate = second == 0x81 && third >= 0xA6 && third <= 0xA9;
+  return embedding || isolate ? 3 : 0;
+}
+
+void trim_trailing_dots_and_spaces(std::string& name) {
+  while (!name.empty() && (is_space(name.back()) || name.back() == '.')) name.pop_back();
 }
 
 // Cuts at a character boundary so the result stays valid UTF-8.
@@ -55,6 +79,10 @@ std::string without_controls(std::string_view text) {
   for (std::size_t i = 0; i < valid.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(valid[i]);
     if (c < 0x20 || c == 0x7F) continue;
+    if (const auto n = bidi_control_length(valid, i)) {
+      i += n - 1;
+      continue;
+    }
     // C1 controls (U+0080..U+009F) are control characters too.
     if (c == 0xC2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) < 0xA0) {
       ++i;
@@ -72,9 +100,8 @@ std::string safe_download_name(std::string_view suggested) {
 
   std::size_t begin = 0;
   while (begin < clean.size() && (clean[begin] == '.' || is_space(clean[begin]))) ++begin;
-  std::size_t end = clean.size();
-  while (end > begin && (is_space(clean[end - 1]) || clean[end - 1] == '.')) --end;
-  std::string name = clean.substr(begin, end - begin);
+  std::string name = clean.substr(begin);
+  trim_trailing_dots_and_spaces(name);
   if (name.empty()) return std::string(kDefaultDownloadName);
 
   const auto stem_end = name.find('.');
@@ -86,8 +113,10 @@ std::string safe_download_name(std::string_view suggested) {
     const auto ext_at = extension_start(name);
     const std::string ext = name.substr(ext_at);
     name = std::string(cut_utf8(std::string_view(name).substr(0, ext_at), kDownloadNameMax - ext.size())) + ext;
+    // The cut can leave a dot or a space at the end, which Windows strips.
+    trim_trailing_dots_and_spaces(name);
   }
-  return name;
+  return name.empty() ? std::string(kDefaultDownloadName) : name;
 }
 
 std::filesystem::path free_download_path(const std::filesystem::path& folder, std::string_view safe_name,
@@ -96,15 +125,17 @@ std::filesystem::path free_download_path(const std::filesystem::path& folder, st
   auto candidate = folder / name;
   if (!taken(candidate)) return candidate;
 
-  // The number goes before the extension.
+  // The number goes before the extension; the base gives way, never the
+  // number. An extension too long to keep beside it counts as base.
   auto dot = name.rfind('.');
   if (dot == 0 || dot == std::string::npos) dot = name.size();
-  const std::string stem = name.substr(0, dot);
-  const std::string ext = name.substr(dot);
   for (unsigned n = 1;; ++n) {
-    std::string suffix = " (" + std::to_string(n) + ")";
-    std::string trimmed(cut_utf8(stem, kDownloadNameMax - ext.size() - suffix.size()));
-    candidate = folder / (trimmed + suffix + ext);
+    const std::string suffix = " (" + std::to_string(n) + ")";
+    const std::size_t room = kDownloadNameMax - suffix.size();
+    const bool keep_ext = name.size() - dot < room;
+    const std::string_view base = std::string_view(name).substr(0, keep_ext ? dot : name.size());
+    const std::string_view ext = keep_ext ? std::string_view(name).substr(dot) : std::string_view();
+    candidate = folder / (std::string(cut_utf8(base, room - ext.size())) + suffix + std::string(ext));
     if (!taken(candidate)) return candidate;
   }
 }

@@ -26,7 +26,35 @@ std::string scheme_of(std::string_view url) {
   return "";
 }
 
+// Control characters escaped, long addresses shortened: one printable line.
+std::string shown_url(std::string_view url) {
+  std::string shown;
+  for (std::size_t i = 0; i < url.size() && i < kShownUrlBytes; ++i) {
+    const unsigned char c = static_cast<unsigned char>(url[i]);
+    if (c < 0x20 || c == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      shown += '%';
+      shown += kHex[c >> 4];
+      shown += kHex[c & 0xF];
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  if (url.size() > kShownUrlBytes) shown += "...";
+  return shown;
+}
+
 }  // namespace
+
+bool is_interface_download(std::string_view url, std::string_view bundle_origin) {
+  constexpr std::string_view kBlob = "blob:";
+  if (url.starts_with(kBlob)) url.remove_prefix(kBlob.size());
+  return is_same_origin(url, bundle_origin);
+}
+
+std::string refused_download_line(std::string_view url) {
+  return "download refused: not offered by the interface's own page: " + shown_url(url);
+}
 
 bool is_web_or_mail_address(std::string_view url) {
   const std::string scheme = scheme_of(url);
@@ -49,20 +77,7 @@ NavigationVerdict decide_navigation(std::string_view url, NavigationKind kind, s
 }
 
 std::string refused_navigation_line(std::string_view url) {
-  std::string shown;
-  for (std::size_t i = 0; i < url.size() && i < kShownUrlBytes; ++i) {
-    const unsigned char c = static_cast<unsigned char>(url[i]);
-    if (c < 0x20 || c == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      shown += '%';
-      shown += kHex[c >> 4];
-      shown += kHex[c & 0xF];
-    } else {
-      shown += static_cast<char>(c);
-    }
-  }
-  if (url.size() > kShownUrlBytes) shown += "...";
-  return "navigation: refused to leave the interface for " + shown;
+  return "navigation: refused to leave the interface for " + shown_url(url);
 }
 
 }  // namespace kovaplan

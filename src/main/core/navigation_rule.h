@@ -20,6 +20,13 @@ NavigationVerdict decide_navigation(std::string_view url, NavigationKind kind, s
 // http, https and mailto addresses, whatever the letter case of the scheme.
 bool is_web_or_mail_address(std::string_view url);
 
+// Downloads only the top bundle page may start: its own files and the blobs
+// it builds (the reports). Anything a frame of another origin offers is none.
+bool is_interface_download(std::string_view url, std::string_view bundle_origin);
+
+// The one diagnostic line for a refused download.
+std::string refused_download_line(std::string_view url);
+
 // The one diagnostic line for a refused navigation; long or odd addresses
 // are shortened and escaped so the line stays one printable line.
 std::string refused_navigation_line(std::string_view url);

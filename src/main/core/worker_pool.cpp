@@ -1,8 +1,10 @@
 #include "core/worker_pool.h"
 
+#include <exception>
+
 namespace kovaplan {
 
-WorkerPool::WorkerPool(std::size_t threads) {
+WorkerPool::WorkerPool(std::size_t threads, std::ostream& log) : log_(log) {
   if (threads == 0) threads = 1;
   threads_.reserve(threads);
   for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
@@ -35,7 +37,15 @@ void WorkerPool::work() {
       task = std::move(tasks_.front());
       tasks_.pop_front();
     }
-    task();
+    try {
+      task();
+    } catch (const std::exception& error) {
+      std::lock_guard lock(mutex_);
+      log_ << "worker task failed: " << error.what() << std::endl;
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      log_ << "worker task failed: unknown error" << std::endl;
+    }
   }
 }
 

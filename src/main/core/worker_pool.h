@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <iostream>
 #include <mutex>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -13,7 +15,8 @@ namespace kovaplan {
 
 class WorkerPool {
  public:
-  explicit WorkerPool(std::size_t threads);
+  // A task that throws writes one line to `log` and the pool goes on.
+  explicit WorkerPool(std::size_t threads, std::ostream& log = std::cerr);
   ~WorkerPool();  // finishes the queued tasks, then joins
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -23,6 +26,7 @@ class WorkerPool {
  private:
   void work();
 
+  std::ostream& log_;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<std::function<void()>> tasks_;

@@ -14,6 +14,10 @@
 
 namespace kovaplan {
 
+// What the toolkit itself saw of the pointer over the window: pages can
+// neither fake nor flood these.
+enum class PointerEvent { kPrimaryPress, kMove };
+
 struct StartOptions {
   bool automation = false;  // let a WebDriver drive the window (test builds only)
 };
@@ -21,6 +25,7 @@ struct StartOptions {
 class Engine {
  public:
   using MessageHandler = std::function<void(std::string_view text, MessageSource source)>;
+  using PointerHandler = std::function<void(PointerEvent event)>;
 
   virtual ~Engine() = default;
   Engine(const Engine&) = delete;
@@ -43,6 +48,9 @@ class Engine {
   void eval_script(const std::string& script) { do_eval_script(script); }
   std::string page_url() const { return do_page_url(); }
   void set_message_handler(MessageHandler handler) { do_set_message_handler(std::move(handler)); }
+  // Backends that read the pointer from the toolkit report it here instead
+  // of through page messages.
+  void set_pointer_handler(PointerHandler handler) { do_set_pointer_handler(std::move(handler)); }
   // Returns the process exit status once the window is gone.
   int run() { return do_run(); }
 
@@ -67,6 +75,7 @@ class Engine {
   virtual void do_eval_script(const std::string& script) = 0;
   virtual std::string do_page_url() const = 0;
   virtual void do_set_message_handler(MessageHandler handler) = 0;
+  virtual void do_set_pointer_handler(PointerHandler) {}
   virtual int do_run() = 0;
   virtual void do_dispatch(std::function<void()> task) = 0;
 };

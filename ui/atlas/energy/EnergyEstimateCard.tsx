@@ -15,8 +15,7 @@ interface EnergyEstimateCardProps {
 
 export function EnergyEstimateCard({ size, rows, yearly, optimumTilt }: EnergyEstimateCardProps) {
   const inputId = useId();
-  const messageId = useId();
-  const { reading } = size;
+  const { reading, messageId } = size;
   const estimate = reading.ok ? estimateEnergy(rows, yearly, reading.size) : null;
 
   return (

@@ -23,6 +23,8 @@ export interface EnvironmentCsvInput {
   size: { text: string; kWp: number } | null;
   rows: readonly (TableValues & { month: string })[];
   yearly: TableValues | null;
+  /** Lines written after the table, one empty line apart. */
+  design?: readonly (readonly string[])[];
 }
 
 export const CSV_COLUMNS = [
@@ -70,5 +72,6 @@ export function environmentCsv(input: EnvironmentCsvInput): string {
     [...CSV_COLUMNS],
     ...input.rows.map((row) => tableRow(row.month, row, input.size)),
     tableRow("Yearly", input.yearly, input.size),
+    ...(input.design ? [[], ...input.design] : []),
   ]);
 }

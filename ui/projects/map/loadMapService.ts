@@ -1,22 +1,30 @@
 import type { MapServiceBootstrap, MapsNamespace } from "./mapService";
 
 const maxAttempts = 4;
-const readyCallback = "__ib__";
 /**
- * A script that has not called back by then (a wrong endpoint, a captive
- * portal's page, a request that never ends) counts as a failed attempt.
+ * A script that has loaded but not called back by then (a captive portal's
+ * page, a wrong endpoint's script) counts as a failed attempt. Download time
+ * does not count: a slow link is waited for until the script loads or fails.
  */
 export const readyTimeLimit = 10_000;
 
 /**
- * Script address in the shape of the service's own loading bootstrap: only the
- * core library, the ready callback, and the key only when there is one.
+ * Name of attempt n's ready callback under google.maps. Each attempt has its
+ * own, so the late script of an abandoned attempt cannot settle a later one.
  */
-export function mapScriptUrl({ endpoint, key }: MapServiceBootstrap, base = document.baseURI): string {
+export function readyCallbackName(attempt: number): string {
+  return `__ib__${attempt}`;
+}
+
+/**
+ * Script address in the shape of the service's own loading bootstrap: only the
+ * core library, the attempt's ready callback, and the key only when there is one.
+ */
+export function mapScriptUrl({ endpoint, key }: MapServiceBootstrap, attempt: number, base = document.baseURI): string {
   const url = new URL(endpoint, base);
   url.searchParams.set("libraries", "core");
   if (key !== "") url.searchParams.set("key", key);
-  url.searchParams.set("callback", `google.maps.${readyCallback}`);
+  url.searchParams.set("callback", `google.maps.${readyCallbackName(attempt)}`);
   return url.toString();
 }
 
@@ -34,25 +42,41 @@ function mapsObject(): Partial<MapsNamespace> & Record<string, unknown> {
   return holder.google.maps;
 }
 
-function insertScript(src: string): Promise<void> {
+/** Whether a script of the service has already run and left its classes or its library loader. */
+function libraryPresent(): boolean {
+  const maps = mapsObject();
+  return typeof maps.Map === "function" || typeof maps.importLibrary === "function";
+}
+
+function runAttempt(bootstrap: MapServiceBootstrap, attempt: number): Promise<void> {
   return new Promise((resolve, reject) => {
+    const src = mapScriptUrl(bootstrap, attempt);
     const script = document.createElement("script");
-    const fail = (error: Error) => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    // Once settled, the attempt ignores its script: a late load starts no timer, a late callback settles nothing.
+    const settle = () => {
       clearTimeout(timer);
+      script.onload = script.onerror = null;
+    };
+    const fail = (error: Error) => {
+      settle();
+      // A removed script still runs once its download completes.
       script.remove();
       reject(error);
     };
-    const timer = setTimeout(
-      () => fail(new Error(`The map service script from ${src} did not call back within ${readyTimeLimit} ms`)),
-      readyTimeLimit,
-    );
-    script.src = src;
-    script.async = true;
-    mapsObject()[readyCallback] = () => {
-      clearTimeout(timer);
+    mapsObject()[readyCallbackName(attempt)] = () => {
+      settle();
       resolve();
     };
+    script.onload = () => {
+      timer = setTimeout(
+        () => fail(new Error(`The map service script from ${src} loaded but did not call back within ${readyTimeLimit} ms`)),
+        readyTimeLimit,
+      );
+    };
     script.onerror = () => fail(new Error(`The map service script could not be loaded from ${src}`));
+    script.src = src;
+    script.async = true;
     document.head.append(script);
   });
 }
@@ -73,19 +97,18 @@ async function classesOf(maps: Partial<MapsNamespace>): Promise<MapsNamespace> {
 }
 
 async function load(bootstrap: MapServiceBootstrap): Promise<MapsNamespace> {
-  const existing = mapsObject();
-  if (typeof existing.Map === "function") return classesOf(existing);
-  const src = mapScriptUrl(bootstrap);
-  for (let failures = 0; ; ) {
+  for (let attempt = 1; ; attempt++) {
+    if (libraryPresent()) break;
     try {
-      await insertScript(src);
+      await runAttempt(bootstrap, attempt);
       break;
     } catch (error) {
-      failures += 1;
-      if (failures >= maxAttempts) {
+      // A silent script may have brought the library after all: another one would load it twice.
+      if (libraryPresent()) break;
+      if (attempt >= maxAttempts) {
         throw new Error(`The map service could not be loaded after ${maxAttempts} attempts`, { cause: error });
       }
-      const delay = retryDelay(failures);
+      const delay = retryDelay(attempt);
       console.warn(`Failed to load the map service script, retrying in ${delay} ms.`);
       await wait(delay);
     }

@@ -60,6 +60,9 @@ void register_bundle_scheme(WebKitWebContext* web_context, const AppContext& con
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  // Only pages of the scheme itself may load its files: a frame of another
+  // origin is refused by WebKit before the handler decompresses anything.
+  webkit_security_manager_register_uri_scheme_as_display_isolated(security, scheme.c_str());
 }
 
 }  // namespace kovaplan

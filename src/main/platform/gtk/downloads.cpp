@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "core/download_name.h"
+#include "core/navigation_rule.h"
 #include "platform/gtk/callback_guard.h"
 
 namespace kovaplan {
@@ -61,6 +62,18 @@ bool exists_on_disk(const std::filesystem::path& path) {
   return lstat(path.c_str(), &st) == 0;  // a dangling link counts as taken
 }
 
+// WebKit writes a download into this file beside its destination, replacing
+// whatever is there, and renames it at the end.
+std::string partial_file(const std::string& destination) { return destination + ".wkdownload"; }
+
+// What an unfinished download leaves: the partial file and WebKit's empty
+// placeholder under the final name.
+void remove_unfinished(const std::string& destination) {
+  ::unlink(partial_file(destination).c_str());
+  struct stat st {};
+  if (lstat(destination.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(destination.c_str());
+}
+
 }  // namespace
 
 std::string downloads_directory() {
@@ -89,8 +102,17 @@ std::string DownloadFolder::take_name_hint(const std::string& uri) {
   return {};
 }
 
+DownloadFolder::~DownloadFolder() {
+  for (const auto& destination : in_progress_) remove_unfinished(destination);
+}
+
 void DownloadFolder::track(WebKitDownload* download) {
   const char* uri = request_uri(download);
+  if (!is_interface_download(uri ? uri : "", bundle_origin_)) {
+    std::cerr << refused_download_line(uri ? uri : "") << std::endl;
+    webkit_download_cancel(download);
+    return;
+  }
   if (uri && g_str_has_prefix(uri, (bundle_origin_ + "/").c_str())) {
     g_object_set_data(G_OBJECT(download), kBundleKey, GINT_TO_POINTER(1));
   }
@@ -99,10 +121,11 @@ void DownloadFolder::track(WebKitDownload* download) {
   g_signal_connect(download, "failed", G_CALLBACK(&DownloadFolder::on_failed), this);
 }
 
-std::string DownloadFolder::reserve(const std::string& suggested) {
+std::string DownloadFolder::reserve(const std::string& suggested, bool with_partial_file) {
   const std::string name = safe_download_name(suggested);
   return free_download_path(downloads_directory(), name, [&](const std::filesystem::path& p) {
-           return exists_on_disk(p) || in_progress_.count(p.string()) > 0;
+           return exists_on_disk(p) || in_progress_.count(p.string()) > 0 ||
+                  (with_partial_file && exists_on_disk(partial_file(p.string())));
          })
       .string();
 }
@@ -122,7 +145,7 @@ void DownloadFolder::save_from_bundle(WebKitDownload* download, const std::strin
   if (name.empty()) name = suggested;
   if (name.empty()) name = name_from_uri(uri);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string path = reserve(name);
+    const std::string path = reserve(name, false);
     if (write_new_file(path, *body)) {
       std::cerr << "download saved: " << path << std::endl;
       return;
@@ -148,7 +171,7 @@ gboolean DownloadFolder::decide_destination(WebKitDownload* download, gchar* sug
     webkit_download_cancel(download);
     return TRUE;
   }
-  const std::string path = self->reserve(suggested ? suggested : "");
+  const std::string path = self->reserve(suggested ? suggested : "", true);
   g_autofree char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
   if (!uri) {
     webkit_download_cancel(download);
@@ -193,6 +216,9 @@ void DownloadFolder::failed(WebKitDownload* download, GError* error, gpointer se
   }
   if (!g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
     std::cerr << "download failed: " << (error ? error->message : "unknown error") << std::endl;
+  }
+  if (const auto* path = static_cast<const char*>(g_object_get_data(G_OBJECT(download), kDestinationKey))) {
+    remove_unfinished(path);
   }
   self->release(download);
 }

@@ -21,6 +21,11 @@ class DownloadFolder {
   using Serve = std::function<std::optional<AssetResponse>(const std::string& url)>;
   explicit DownloadFolder(std::string bundle_origin, Serve serve)
       : bundle_origin_(std::move(bundle_origin)), serve_(std::move(serve)) {}
+  // Removes what downloads still running at exit would leave behind.
+  ~DownloadFolder();
+  DownloadFolder(const DownloadFolder&) = delete;
+  DownloadFolder& operator=(const DownloadFolder&) = delete;
+  // Downloads not offered by the top bundle page are cancelled here.
   void track(WebKitDownload* download);
   // The name the page's link asked for a bundle address, used (through the
   // same safe-name rules) when that address is next saved.
@@ -33,7 +38,8 @@ class DownloadFolder {
   static gboolean decide_destination(WebKitDownload* download, gchar* suggested, gpointer self);
   static void failed(WebKitDownload* download, GError* error, gpointer self);
   void release(WebKitDownload* download);
-  std::string reserve(const std::string& suggested);
+  // A free destination; `with_partial_file`: WebKit's partial file beside it must be free too.
+  std::string reserve(const std::string& suggested, bool with_partial_file);
   void save_from_bundle(WebKitDownload* download, const std::string& suggested);
   std::string take_name_hint(const std::string& uri);
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/reload_budget.h"
 #include "engine/engine.h"
 #include "platform/gtk/automation.h"
 #include "platform/gtk/bundle_scheme.h"
@@ -49,6 +50,15 @@ struct Press {
   double y_root = 0;
   guint32 time = GDK_CURRENT_TIME;
 };
+
+// Where the pointer and the window were at the last pointer event, read from
+// the event itself: the hit test then asks the X server nothing.
+struct PointerSeen {
+  ScreenPoint pointer;
+  ScreenRect window;
+};
+
+constexpr guint kOtherButtons = GDK_BUTTON2_MASK | GDK_BUTTON3_MASK | GDK_BUTTON4_MASK | GDK_BUTTON5_MASK;
 
 class GtkEngine final : public Engine {
  public:
@@ -91,6 +101,9 @@ class GtkEngine final : public Engine {
     web_context_.reset(webkit_web_context_new_with_website_data_manager(data.get()));
     WebKitWebContext* ctx = web_context_.get();
     if (!ctx) throw std::runtime_error("cannot create the web context");
+    // Pages of other origins (the report tool, the map) are drawn in this
+    // process too: it runs inside bubblewrap, before any page is loaded.
+    webkit_web_context_set_sandbox_enabled(ctx, TRUE);
     tune_context(ctx);
     register_bundle_scheme(ctx, context_);
     g_signal_connect(ctx, "download-started", G_CALLBACK(&GtkEngine::on_download_started), this);
@@ -123,6 +136,7 @@ class GtkEngine final : public Engine {
     // Runs before the web view's own handler, so the press is known before
     // the page can ask for a move or a resize because of it.
     g_signal_connect(view_, "button-press-event", G_CALLBACK(&GtkEngine::on_button_press), this);
+    g_signal_connect(view_, "motion-notify-event", G_CALLBACK(&GtkEngine::on_motion), this);
     gtk_container_add(GTK_CONTAINER(window_), view_);
 
     const std::string start = std::string(context_.bundle_origin) + "/";
@@ -149,18 +163,61 @@ class GtkEngine final : public Engine {
     gtk_main_quit();
   }
 
-  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
-    std::cerr << "the web content process ended ("
-              << (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or terminated")
-              << "); reloading the interface" << std::endl;
-    webkit_web_view_reload(view);
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                        gpointer self_ptr) {
+    guarded("web process", [&] {
+      auto* self = static_cast<GtkEngine*>(self_ptr);
+      const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory or terminated";
+      if (self->reloads_.allow(ReloadBudget::Clock::now())) {
+        std::cerr << "the web content process ended (" << why << "); reloading the interface" << std::endl;
+        webkit_web_view_reload(view);
+        return;
+      }
+      // A page that keeps killing it would otherwise loop for ever.
+      self->failure_ = std::string("the web content process ended (") + why + ") " +
+                       std::to_string(kReloadsPerWindow + 1) + " times within a minute";
+      // Not from inside the view's own signal: the window goes once it has returned.
+      g_idle_add(+[](gpointer engine) -> gboolean {
+        guarded("web process", [&] { static_cast<GtkEngine*>(engine)->do_close(); });
+        return G_SOURCE_REMOVE;
+      }, self);
+    });
   }
 
   static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self_ptr) {
-    if (event->button == GDK_BUTTON_PRIMARY) {
-      static_cast<GtkEngine*>(self_ptr)->press_ = Press{event->x_root, event->y_root, event->time};
-    }
+    return guarded("pointer", FALSE, [&]() -> gboolean {
+      auto* self = static_cast<GtkEngine*>(self_ptr);
+      if (event->button != GDK_BUTTON_PRIMARY || event->type != GDK_BUTTON_PRESS) return FALSE;
+      self->press_ = Press{event->x_root, event->y_root, event->time};
+      self->saw_pointer(event->x, event->y, event->x_root, event->y_root);
+      if ((event->state & kOtherButtons) != 0 || !self->pointer_handler_) return FALSE;
+      self->resize_started_ = false;
+      self->pointer_handler_(PointerEvent::kPrimaryPress);
+      // A press that starts a resize is the window manager's, not the page's.
+      return self->resize_started_ ? TRUE : FALSE;
+    });
+  }
+
+  static gboolean on_motion(GtkWidget*, GdkEventMotion* event, gpointer self_ptr) {
+    guarded("pointer", [&] {
+      auto* self = static_cast<GtkEngine*>(self_ptr);
+      self->saw_pointer(event->x, event->y, event->x_root, event->y_root);
+      if (self->pointer_handler_) self->pointer_handler_(PointerEvent::kMove);
+    });
     return FALSE;
+  }
+
+  // The view fills the frameless window, so an event's own coordinates give
+  // the window's place as well as the pointer's.
+  void saw_pointer(double x, double y, double x_root, double y_root) {
+    if (!window_) return;
+    const int s = scale();
+    const int left = static_cast<int>(x_root - x);
+    const int top = static_cast<int>(y_root - y);
+    const int width = gtk_widget_get_allocated_width(window_);
+    const int height = gtk_widget_get_allocated_height(window_);
+    pointer_seen_ = PointerSeen{{static_cast<int>(x_root) * s, static_cast<int>(y_root) * s},
+                                {left * s, top * s, (left + width) * s, (top + height) * s}};
   }
 
   static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self_ptr) {
@@ -216,6 +273,7 @@ class GtkEngine final : public Engine {
 
   void do_start_resize(ResizeEdge edge) override {
     if (!window_ || !primary_button_down()) return;
+    resize_started_ = true;
     const Press p = last_press();
     // The web view holds the implicit grab of the press; the window manager
     // can only take over once it is released.
@@ -240,12 +298,14 @@ class GtkEngine final : public Engine {
   void do_show_resize_cursor(std::optional<ResizeEdge> edge) override { cursor_.show(view_, edge); }
 
   ScreenPoint do_pointer_position() const override {
+    if (pointer_seen_) return pointer_seen_->pointer;
     int x = 0, y = 0;
     if (GdkDevice* device = pointer()) gdk_device_get_position(device, nullptr, &x, &y);
     return {x * scale(), y * scale()};
   }
 
   ScreenRect do_window_rect() const override {
+    if (pointer_seen_) return pointer_seen_->window;
     GdkRectangle r{};
     if (GdkWindow* w = gdk_window()) gdk_window_get_frame_extents(w, &r);
     const int s = scale();
@@ -266,9 +326,11 @@ class GtkEngine final : public Engine {
   }
 
   void do_set_message_handler(MessageHandler handler) override { message_handler_ = std::move(handler); }
+  void do_set_pointer_handler(PointerHandler handler) override { pointer_handler_ = std::move(handler); }
 
   int do_run() override {
     if (window_) gtk_main();
+    if (!failure_.empty()) throw std::runtime_error(failure_);
     return 0;
   }
 
@@ -301,9 +363,14 @@ class GtkEngine final : public Engine {
   GtkWidget* window_ = nullptr;
   GtkWidget* view_ = nullptr;
   std::optional<Press> press_;
+  std::optional<PointerSeen> pointer_seen_;
+  bool resize_started_ = false;
+  ReloadBudget reloads_;
+  std::string failure_;  // why the run ends in the fatal path
   GObjectPtr<WebKitWebContext> web_context_;
   ResizeCursor cursor_;
   MessageHandler message_handler_;
+  PointerHandler pointer_handler_;
   const PageHandlers page_handlers_;
   DownloadFolder downloads_;
   std::mutex dispatch_mutex_;

@@ -22,20 +22,20 @@ void add_script(WebKitUserContentManager* content, const std::string& source, We
   webkit_user_script_unref(script);
 }
 
+// The relay has already cut the text to just over the size limit, so this
+// copy stays small; it keeps every byte, a NUL included.
 void deliver(WebKitJavascriptResult* result, const PageTextHandler& handler, MessageSource source) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) {
     handler("", source);  // not a text message: unreadable
     return;
   }
-  g_autofree char* text = jsc_value_to_string(value);
-  handler(text ? text : "", source);
-}
-
-void on_any_frame(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer handlers) {
-  guarded("page message", [&] {
-    deliver(result, static_cast<const PageHandlers*>(handlers)->text, MessageSource::kAnyFrame);
-  });
+  GBytes* bytes = jsc_value_to_string_as_bytes(value);
+  gsize size = 0;
+  const auto* data = bytes ? static_cast<const char*>(g_bytes_get_data(bytes, &size)) : nullptr;
+  const std::string text(data ? data : "", data ? size : 0);
+  if (bytes) g_bytes_unref(bytes);
+  handler(text, source);
 }
 
 void on_bridge(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer handlers) {
@@ -68,8 +68,8 @@ void on_download_name(WebKitUserContentManager*, WebKitJavascriptResult* result,
 WebKitUserContentManager* create_page_channels(const AppContext& context, const std::string& run_key,
                                                const PageHandlers* handlers) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  // Edge listeners first: a press on a drag region must still report itself.
-  add_script(content, edge_listener_script(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, nullptr, nullptr);
+  // No channel lives in any page's own script world: the pointer comes from
+  // GTK's events, and only the top bundle page's bridge reaches the host.
   const std::string allow = std::string(context.bundle_origin) + "/*";
   const char* allow_list[] = {allow.c_str(), nullptr};
   const std::string world(kBridgeWorld);
@@ -78,15 +78,12 @@ WebKitUserContentManager* create_page_channels(const AppContext& context, const 
   add_script(content, page_bridge_script(run_key, context), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr, allow_list);
   add_script(content, download_name_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, world.c_str(), allow_list);
 
-  const std::string shared(kMessageChannel);
   auto* data = const_cast<PageHandlers*>(handlers);
-  g_signal_connect(content, ("script-message-received::" + shared).c_str(), G_CALLBACK(&on_any_frame), data);
   const std::string bridge(kBridgeChannel);
   g_signal_connect(content, ("script-message-received::" + bridge).c_str(), G_CALLBACK(&on_bridge), data);
   const std::string names(kDownloadNameChannel);
   g_signal_connect(content, ("script-message-received::" + names).c_str(), G_CALLBACK(&on_download_name), data);
-  if (!webkit_user_content_manager_register_script_message_handler(content, shared.c_str()) ||
-      !webkit_user_content_manager_register_script_message_handler_in_world(content, bridge.c_str(), world.c_str()) ||
+  if (!webkit_user_content_manager_register_script_message_handler_in_world(content, bridge.c_str(), world.c_str()) ||
       !webkit_user_content_manager_register_script_message_handler_in_world(content, names.c_str(), world.c_str())) {
     g_object_unref(content);
     throw std::runtime_error("cannot register the page message channels");

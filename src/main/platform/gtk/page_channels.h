@@ -21,9 +21,9 @@ struct PageHandlers {
   DownloadNameHandler download_name;
 };
 
-// A content manager with the edge listeners in every frame, the bridge in
-// the top bundle page, and the relay and the download-name listener in the
-// bridge's own script world. `handlers` must outlive the manager.
+// A content manager with the bridge in the top bundle page, and the relay and
+// the download-name listener in the bridge's own script world of that page
+// alone. `handlers` must outlive the manager.
 WebKitUserContentManager* create_page_channels(const AppContext& context, const std::string& run_key,
                                                const PageHandlers* handlers);
 
