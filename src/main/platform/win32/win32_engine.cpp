@@ -10,6 +10,7 @@
 
 #include "bridge/page_bridge.h"
 #include "bridge/protocol.h"
+#include "core/reload_budget.h"
 #include "engine/engine.h"
 #include "platform/win32/com_ptr.h"
 #include "platform/win32/known_folders.h"
@@ -110,12 +111,11 @@ class Win32Engine final : public Engine {
                                    &token);
     view->add_ProcessFailed(make_callback<ICoreWebView2ProcessFailedEventHandler>(
                                 IID_ICoreWebView2ProcessFailedEventHandler,
-                                [](ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* args) {
+                                [this](ICoreWebView2* sender, ICoreWebView2ProcessFailedEventArgs* args) {
                                   COREWEBVIEW2_PROCESS_FAILED_KIND kind{};
                                   args->get_ProcessFailedKind(&kind);
                                   if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED) {
-                                    std::cerr << "the web content process ended; reloading the interface" << std::endl;
-                                    sender->Reload();
+                                    on_render_process_exited(sender);
                                   }
                                   return S_OK;
                                 })
@@ -128,6 +128,18 @@ class Win32Engine final : public Engine {
     const std::wstring start = widen(origin + "/");
     const HRESULT hr = view->Navigate(start.c_str());
     if (FAILED(hr)) throw std::runtime_error("cannot load the interface");
+  }
+
+  void on_render_process_exited(ICoreWebView2* view) {
+    if (reloads_.allow(ReloadBudget::Clock::now())) {
+      std::cerr << "the web content process ended; reloading the interface" << std::endl;
+      view->Reload();
+      return;
+    }
+    // A page that keeps killing it would otherwise loop for ever.
+    failure_ = "the web content process ended " + std::to_string(kReloadsPerWindow + 1) + " times within a minute";
+    // Not from inside the view's own event: the window goes once it has returned.
+    PostMessageW(window_, WM_CLOSE, 0, 0);
   }
 
   // Only the top-level document reaches this event (frames have their own);
@@ -231,6 +243,7 @@ class Win32Engine final : public Engine {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
+    if (!failure_.empty()) throw std::runtime_error(failure_);
     return got < 0 ? 1 : static_cast<int>(message.wParam);
   }
 
@@ -269,6 +282,8 @@ class Win32Engine final : public Engine {
   HWND window_ = nullptr;
   WebView web_;
   MessageHandler message_handler_;
+  ReloadBudget reloads_;
+  std::string failure_;  // why the run ends in the fatal path
   std::mutex dispatch_mutex_;
   HWND dispatch_window_ = nullptr;  // the window while it exists; worker threads post to it
   std::deque<std::function<void()>> dispatched_;
