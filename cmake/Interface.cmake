@@ -53,7 +53,7 @@ set(KOVAPLAN_UI_STAMP "${kovaplan_ui_STAMP}")
 # The test build's interface (KOVAPLAN_TESTS): its service addresses point at
 # the local stand-ins the browser and end-to-end suites start.
 set(KOVAPLAN_TEST_BUILD_DIR "${CMAKE_BINARY_DIR}/test-build")
-if(KOVAPLAN_TESTS)
+if(KOVAPLAN_TESTS AND NOT CMAKE_CROSSCOMPILING)
   set(kovaplan_test_SOLAR_SERVICE_ADDRESS http://127.0.0.1:47811)
   set(kovaplan_test_MAP_SCRIPT_ENDPOINT http://127.0.0.1:47812/maps/api/js)
   set(kovaplan_test_REPORT_TOOL_ADDRESS http://127.0.0.1:47813/report/)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kovaplan and runs every test suite: host unit tests and bounded fuzz
 # runs (CTest), interface unit tests, browser tests in Debian's Chromium, the
-# real window under Xvfb, the WebDriver end-to-end suite and the package checks.
+# real window under Xvfb, the WebDriver end-to-end suite, the package checks,
+# and the Windows build's tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -46,6 +47,8 @@ for project in unit browser host e2e package; do
   fi
   "${runner[@]}" || failed+=("$project")
 done
+# The Windows package, cross-built, and its tests under Wine (a few minutes).
+{ scripts/build-windows.sh -DKOVAPLAN_TESTS=ON && scripts/test-windows.sh; } || failed+=(wine)
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Failed test projects: ${failed[*]}" >&2
   exit 1

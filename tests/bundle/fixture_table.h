@@ -1,6 +1,7 @@
 #pragma once
 // The table the bundle tool packs from tests/bundle/fixture at build time.
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,7 +15,9 @@ const kovaplan::AssetTable& fixture_assets() noexcept;
 
 // The bytes of a fixture file as it lies on disk.
 inline std::string fixture_file(std::string_view relative) {
-  std::ifstream in(std::string(KOVAPLAN_BUNDLE_FIXTURE_DIR) + "/" + std::string(relative), std::ios::binary);
+  // Names are UTF-8 on every platform, not the Windows code page.
+  const std::string name = std::string(KOVAPLAN_BUNDLE_FIXTURE_DIR) + "/" + std::string(relative);
+  std::ifstream in(std::filesystem::path(std::u8string(name.begin(), name.end())), std::ios::binary);
   if (!in) throw std::runtime_error("missing fixture file " + std::string(relative));
   std::ostringstream s;
   s << in.rdbuf();

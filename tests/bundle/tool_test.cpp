@@ -129,4 +129,19 @@ TEST_F(Tool, CachedStreamsGiveTheSameOutputAndBadOnesAreRedone) {
   EXPECT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 2);
 }
 
+// The Windows build's form: each file's own bytes, in a COFF read-only
+// section, with an empty file still at an address of its own.
+TEST_F(Tool, IdentityCoffTablesHoldTheFilesThemselves) {
+  const fs::path dist = root_ / "dist";
+  spit(dist / "index.html", "<!doctype html><p>win</p>");
+  spit(dist / "empty.txt", "");
+  spit(dist / "z.txt", "zz");
+  ASSERT_EQ(run(packing(dist, "--identity --coff")).status, 0);
+  EXPECT_EQ(slurp(root_ / "out/table.bin"), std::string("\0<!doctype html><p>win</p>zz", 28));
+  const std::string source = slurp(root_ / "out/table.cpp");
+  EXPECT_NE(source.find(".section .rdata$demo_table_blob,\\\"dr\\\""), std::string::npos) << source;
+  EXPECT_EQ(source.find(".type"), std::string::npos);
+  EXPECT_EQ(source.find(".hidden"), std::string::npos);
+}
+
 }  // namespace
