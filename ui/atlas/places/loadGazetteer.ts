@@ -1,0 +1,22 @@
+import { readGazetteer, type Gazetteer } from "./gazetteerFormat";
+
+/** Where the build puts the gazetteer in the bundle. */
+export const GAZETTEER_FILE = "/places/gazetteer.txt";
+
+let loading: Promise<Gazetteer> | null = null;
+
+/**
+ * The gazetteer, fetched and read once, on the first call: nothing loads it at
+ * start-up. A failed load is forgotten, so the next call tries again.
+ */
+export function loadGazetteer(): Promise<Gazetteer> {
+  loading ??= (async () => {
+    const response = await fetch(GAZETTEER_FILE);
+    if (!response.ok) throw new Error(`${GAZETTEER_FILE}: status ${response.status}`);
+    return readGazetteer(await response.text());
+  })();
+  loading.catch(() => {
+    loading = null;
+  });
+  return loading;
+}
