@@ -65,6 +65,11 @@ export function LocationField({
     [],
   );
 
+  // For the benchmark: when a list of suggestions has reached the page.
+  useEffect(() => {
+    if (places.length > 0) performance.mark("kovaplan-places-shown");
+  }, [places]);
+
   return (
     <Combobox
       placeholder="Location"

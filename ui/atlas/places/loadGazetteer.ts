@@ -11,9 +11,16 @@ let loading: Promise<Gazetteer> | null = null;
  */
 export function loadGazetteer(): Promise<Gazetteer> {
   loading ??= (async () => {
+    // The benchmark reads the two measures.
+    const start = performance.now();
     const response = await fetch(GAZETTEER_FILE);
     if (!response.ok) throw new Error(`${GAZETTEER_FILE}: status ${response.status}`);
-    return readGazetteer(await response.text());
+    const text = await response.text();
+    const fetched = performance.now();
+    const gazetteer = readGazetteer(text);
+    performance.measure("kovaplan-gazetteer-fetch", { start, end: fetched });
+    performance.measure("kovaplan-gazetteer-read", { start: fetched });
+    return gazetteer;
   })();
   loading.catch(() => {
     loading = null;
