@@ -139,13 +139,19 @@ function scanLines(text: string, pos: number, count: number, ends: Int32Array): 
 // `count` lines of `columns.length` whole numbers (tab-separated) from `pos`
 // into `columns`; the offset after the last line break. Written as one plain
 // loop over the characters: it runs once, before the optimiser has warmed up.
-function scanNumbers(text: string, pos: number, count: number, columns: (Int32Array | Float64Array)[]): number {
+function scanNumbers(
+  text: string,
+  pos: number,
+  count: number,
+  columns: (Int32Array | Float64Array)[],
+  signed: boolean,
+): number {
   const fields = columns.length;
   let p = pos;
   for (let i = 0; i < count; i++) {
     for (let f = 0; f < fields; f++) {
       let c = text.charCodeAt(p);
-      const negative = c === 45; // "-"
+      const negative = signed && c === 45; // "-"
       if (negative) c = text.charCodeAt(++p);
       let value = 0;
       const first = p;
@@ -213,20 +219,17 @@ export function readGazetteer(text: string): Gazetteer {
 
   const latitudes = new Int32Array(size);
   const longitudes = new Int32Array(size);
-  pos = scanNumbers(text, pos, size, [latitudes, longitudes]);
+  pos = scanNumbers(text, pos, size, [latitudes, longitudes], true);
   for (let i = 1; i < size; i++) {
     latitudes[i] += latitudes[i - 1];
     longitudes[i] += longitudes[i - 1];
   }
   for (let i = 0; i < size; i++) {
     if (!(Math.abs(latitudes[i]) <= 900_000 && Math.abs(longitudes[i]) <= 1_800_000))
-      throw new FormatError(text, asciiOffset, `place ${i + 1} lies outside the globe`);
+      throw new Error(`gazetteer: place ${i + 1} lies outside the globe`);
   }
 
   const populations = new Float64Array(size);
-  pos = scanNumbers(text, pos, size, [populations]);
-  for (let i = 0; i < size; i++) {
-    if (populations[i] < 0) throw new FormatError(text, asciiOffset, `place ${i + 1} has a negative population`);
-  }
+  pos = scanNumbers(text, pos, size, [populations], false);
   return { size, text, nameStart, nameEnd, asciiOffset, keys, keyStart, regionOf, regions, latitudes, longitudes, populations };
 }
