@@ -28,6 +28,8 @@ describe("readCoordinates", () => {
     // A single plain number stays as typed.
     ["13.7563", other],
     ["13,7563", other],
+    ["151.2099e0", other],
+    ["13.75e 100.5w", other],
     ["", other],
     ["Bangkok", other],
     ["13.75 100.5 7", other],

@@ -29,12 +29,13 @@ const NUMBER = String.raw`(\d+(?:[.,]\d+)?)`;
 // then a hemisphere; then a separator. A comma between digits is a decimal
 // comma; one followed by a space separates the two values. A value that opens
 // with its hemisphere takes none after it: that letter starts the next value.
+// Hemispheres are capitals standing alone, so "151.2e0" stays a number.
 const component = (hemisphereAfter: boolean) =>
   new RegExp(
     String.raw`([NSEW])? ?([-+])? ?${NUMBER} ?(?:(°) ?(?:${NUMBER} ?' ?(?:${NUMBER} ?" ?)?)?)?` +
-      (hemisphereAfter ? String.raw`([NSEW](?![A-Z]))?` : "()") +
+      (hemisphereAfter ? String.raw`([NSEW](?![A-Za-z0-9]))?` : "()") +
       String.raw` ?(?:[,;/] ?)?`,
-    "iy",
+    "y",
   );
 const COMPONENT = component(true);
 const COMPONENT_AFTER_HEMISPHERE = component(false);
@@ -51,7 +52,7 @@ const decimal = (text: string) => Number(text.replace(",", "."));
 
 function readComponent(match: RegExpExecArray): Component | null {
   const [, before, sign, degrees, degreeSign, minutes, seconds, after] = match;
-  const hemisphere = (before ?? after ?? "").toUpperCase();
+  const hemisphere = before ?? after ?? "";
   if (hemisphere && sign) return null;
   const axis: Axis | null = hemisphere === "N" || hemisphere === "S" ? "latitude" : hemisphere ? "longitude" : null;
   const negative = sign === "-" || hemisphere === "S" || hemisphere === "W";
@@ -70,7 +71,7 @@ export function readCoordinates(text: string): CoordinateReading {
   const components: Component[] = [];
   let at = 0;
   while (at < input.length) {
-    const pattern = /^[NSEW] ?[-+\d]/i.test(input.slice(at)) ? COMPONENT_AFTER_HEMISPHERE : COMPONENT;
+    const pattern = /^[NSEW] ?[-+\d]/.test(input.slice(at)) ? COMPONENT_AFTER_HEMISPHERE : COMPONENT;
     pattern.lastIndex = at;
     const match = pattern.exec(input);
     if (!match || pattern.lastIndex === at) return OTHER;
