@@ -3,6 +3,7 @@ import react from "@vitejs/plugin-react";
 import path from "node:path";
 import { thirdPartyNotices } from "./packaging/notices/vitePlugin";
 import { backgroundChunks } from "./tools/build/backgroundChunks";
+import { gazetteerFile } from "./tools/build/gazetteer";
 
 // The screens whose code is fetched in the background once the first screen
 // has painted; the site map's chunk comes only when the map is opened.
@@ -15,7 +16,7 @@ export default defineConfig({
   root: path.resolve(__dirname, "ui"),
   publicDir: path.resolve(__dirname, "ui/public"),
   envPrefix: "KOVAPLAN_",
-  plugins: [react(), thirdPartyNotices(__dirname), backgroundChunks(backgroundScreens)],
+  plugins: [react(), thirdPartyNotices(__dirname), backgroundChunks(backgroundScreens), gazetteerFile(__dirname)],
   build: {
     outDir: process.env.KOVAPLAN_DIST_DIR ? path.resolve(process.env.KOVAPLAN_DIST_DIR) : path.resolve(__dirname, "dist"),
     emptyOutDir: true,

@@ -4,7 +4,9 @@
 file(GLOB_RECURSE kovaplan_ui_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/ui/*")
 # The build also writes the third-party notices from the licence sources.
 file(GLOB kovaplan_notices_generator CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/packaging/notices/*.ts")
-list(APPEND kovaplan_ui_sources ${kovaplan_notices_generator} "${CMAKE_SOURCE_DIR}/LICENSE")
+# And the Vite plugins of tools/build (the gazetteer among them).
+file(GLOB kovaplan_build_plugins CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/build/*.ts")
+list(APPEND kovaplan_ui_sources ${kovaplan_notices_generator} ${kovaplan_build_plugins} "${CMAKE_SOURCE_DIR}/LICENSE")
 list(FILTER kovaplan_ui_sources EXCLUDE REGEX "\\.test\\.tsx?$")
 
 set(kovaplan_ui_setting_names SOLAR_SERVICE_ADDRESS MAP_SCRIPT_ENDPOINT MAP_SERVICE_KEY REPORT_TOOL_ADDRESS

@@ -12,6 +12,7 @@ import { repoRoot } from "../../tests/support/paths";
 import { readCommonLicences, referCommonLicences } from "./commonLicences";
 import { debianLicenceName, renderDebianCopyright } from "./debianCopyright";
 import { splitCopyright } from "./licenceFiles";
+import { dataCredits } from "./dataCredits";
 import { collectNotices } from "./notices";
 import { renderPlainTextNotices } from "./plainTextNotices";
 import { readProjectLicence } from "./projectLicence";
@@ -201,6 +202,15 @@ describe("the notices of this project", () => {
     const text = render();
     expect(missingLicenceLines(text, locked)).toEqual([]);
     for (const p of locked) expect(text).toContain(`${p.name}`);
+  });
+
+  it.each([
+    ["the bundle file", () => renderPlainTextNotices(notices, own, "Kovaplan")],
+    ["the Debian copyright file", () => unfoldDebianCopyright(renderDebianCopyright(notices, own, header))],
+  ])("%s credits GeoNames for the gazetteer's data, with the CC BY 4.0 text", (_, render) => {
+    const text = render().replace(/\s+/g, " ");
+    for (const credit of Object.values(dataCredits)) expect(text).toContain(credit);
+    expect(text).toContain("Attribution 4.0 International");
   });
 
   it("state the program's own licence from LICENSE", () => {

@@ -3,6 +3,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { productionPackages, type LockedPackage } from "./lockPackages";
+import { dataCredits } from "./dataCredits";
 import { readLicenceFiles } from "./licenceFiles";
 
 export interface PackageNotice extends LockedPackage {
@@ -53,6 +54,7 @@ export function collectNotices(root: string): Notices {
     }
     const author = authorOf(pkg.dir);
     const copyright = found.copyright.length ? found.copyright : [`Copyright the authors of ${pkg.name}${author ? `: ${author}` : ""}`];
+    if (dataCredits[pkg.name]) copyright.push(dataCredits[pkg.name]);
     const notice: PackageNotice = { ...pkg, copyright, licenceFiles: found.files, group };
     groups[group].packages.push(notice);
     packages.push(notice);

@@ -243,6 +243,39 @@ describe("the Atlas and its report", () => {
   });
 });
 
+describe("finding a site in the Atlas, offline", () => {
+  let solar: FakeSolar;
+  beforeAll(async () => {
+    solar = await startFakeSolar({ port: ports.solar });
+  });
+  afterAll(async () => {
+    await solar?.close();
+  });
+
+  const values = () =>
+    session.execute<string[]>(
+      `return ["Latitude", "Longitude", "Location"].map((n) => document.querySelector('input[aria-label="' + n + '"]').value)`,
+    );
+
+  it("suggests places from the built-in gazetteer and reads a pair of coordinates typed into one field", async () => {
+    await go("/tools/atlas");
+    const location = await session.waitFor('input[aria-label="Location"]');
+    await location.sendKeys("Chiang Mai");
+    // The option's text as the page holds it: WebDriver's visible text leaves out a span that may be cut short.
+    const firstOption = () => session.execute<string | null>(`return document.querySelector('[role="listbox"] [role="option"]')?.textContent ?? null`);
+    await waitFor("Chiang Mai first among the suggestions", async () => (await firstOption())?.startsWith("Chiang MaiChiang Mai, TH"));
+    await location.sendKeys("\uE015\uE007"); // ArrowDown, Enter
+    await waitFor("the chosen place in the fields", async () => (await values()).join("|") === "18.7904|98.9847|Chiang Mai");
+
+    const latitude = await session.find('input[aria-label="Latitude"]');
+    await latitude.clear();
+    await latitude.sendKeys("13°45′22.7″N 100°30′06.5″E");
+    await (await byText("button", "Search")).click();
+    await waitFor("the request", async () => solar.requests.some((r) => r.loc === "13.7563,100.5018"));
+    expect((await values()).slice(0, 2)).toEqual(["13.7563", "100.5018"]);
+  });
+});
+
 describe("About and the report tool", () => {
   it('saves "gh.apk" from the About page\'s "Android(.apk)" link', async () => {
     await go("/info");

@@ -99,6 +99,10 @@ export function AboutPage() {
       >
         Third-party licences
       </a>
+      {/* The place search's gazetteer is GeoNames data, whose licence asks for this credit. */}
+      <p className="mx-auto mb-4 w-fit text-center text-xs">
+        Place names and positions: GeoNames (geonames.org), licensed under CC BY 4.0
+      </p>
     </div>
   );
 }

@@ -10,12 +10,15 @@ import { EnergyEstimateCard } from "./energy/EnergyEstimateCard";
 import { readOptimumTilt } from "./energy/optimumTilt";
 import { saveEnvironmentCsv } from "./energy/saveEnvironmentCsv";
 import { useSystemSize } from "./energy/useSystemSize";
+import { coordinateRangeProblem } from "./coordinates";
 import { formatCoordinateText } from "./format";
 import { MonthTable } from "./MonthTable";
 import { readSolarAnswer, type MonthRow, type YearlyValues } from "./months";
 import { exportReport, REPORT_ELEMENT_ID } from "./reportExport";
 import { fetchSolarData } from "./solarClient";
 import { SolarBarChart } from "./SolarBarChart";
+import { LocationField } from "./places/LocationField";
+import { COORDINATE_MESSAGE_ID, useCoordinateFields } from "./useCoordinateFields";
 
 export const MESSAGE_COORDINATES_REQUIRED = "กรุณากรอกทั้ง Latitude และ Longitude";
 export const MESSAGE_FETCH_FAILED = "ไม่สามารถดึงข้อมูลได้";
@@ -52,8 +55,7 @@ const cardRowClass = (exporting: boolean) => (exporting ? "flex" : "md:flex");
 const cardClass = (exporting: boolean) => (exporting ? "m-2 w-[calc(50%-16px)]" : "m-2 sm:w-full md:w-[calc(50%-16px)]");
 
 export function AtlasPage() {
-  const [latitude, setLatitude] = useState("");
-  const [longitude, setLongitude] = useState("");
+  const coordinates = useCoordinateFields();
   const [location, setLocation] = useState("");
   const [shown, setShown] = useState<Shown | null>(null);
   const [yearly, setYearly] = useState<YearlyValues | null>(null);
@@ -75,10 +77,13 @@ export function AtlasPage() {
   }, []);
 
   const search = useCallback(async () => {
+    const { latitude, longitude } = coordinates.resolve();
     if (latitude === "" || longitude === "") {
       setStatus(MESSAGE_COORDINATES_REQUIRED);
       return;
     }
+    // The field shows why; nothing outside the globe is asked for.
+    if (coordinateRangeProblem(latitude, longitude)) return;
     const id = ++latestSearch.current;
     // Only the newest search may change the screen, and only while it is shown.
     const current = () => mounted.current && id === latestSearch.current;
@@ -96,7 +101,7 @@ export function AtlasPage() {
       setStatus(MESSAGE_FETCH_FAILED);
       setShown(null);
     }
-  }, [latitude, longitude]);
+  }, [coordinates]);
 
   const download = useCallback(async () => {
     if (!shown || exportRunning.current) return;
@@ -145,29 +150,28 @@ export function AtlasPage() {
           placeholder="Latitude"
           aria-label="Latitude"
           className="mr-2 p-2"
-          value={latitude}
-          onChange={(e) => setLatitude(e.target.value)}
+          {...coordinates.fieldProps("latitude")}
         />
         <Input
           type="text"
           placeholder="Longitude"
           aria-label="Longitude"
           className="p-2"
-          value={longitude}
-          onChange={(e) => setLongitude(e.target.value)}
+          {...coordinates.fieldProps("longitude")}
         />
         <Button className="ml-4 w-[50px] shrink-0 px-[30px]" onClick={search}>
           Search
         </Button>
       </div>
       <div className="mt-2 flex items-center">
-        <Input
-          type="text"
-          placeholder="Location"
-          aria-label="Location"
+        <LocationField
           className="p-2"
           value={location}
-          onChange={(e) => setLocation(e.target.value)}
+          onValueChange={setLocation}
+          onChoose={(place) => {
+            coordinates.set(place.latitude.toFixed(4), place.longitude.toFixed(4));
+            setLocation(place.name);
+          }}
         />
         <Button className="ml-4 w-[100px] shrink-0 px-[30px]" disabled={!rows || exporting} onClick={download}>
           Download
@@ -181,6 +185,9 @@ export function AtlasPage() {
           Download CSV
         </Button>
       </div>
+      <p id={COORDINATE_MESSAGE_ID} role="alert" className="mt-1 text-sm font-medium text-destructive empty:hidden">
+        {coordinates.rangeMessage}
+      </p>
       {/* Always in the document, so assistive technology announces each new message. */}
       <p role="status" aria-live="polite" className="mt-2 text-sm font-medium text-destructive">
         {status}
