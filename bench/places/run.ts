@@ -17,6 +17,8 @@ import { distDir } from "../../tests/support/paths";
 import { serveDist } from "../../tests/support/static-server";
 
 const COLD_RUNS = Number(process.env.COLD_RUNS ?? 5);
+// The largest shard is that of "s": COLD_TEXT=Sa shows the slowest cold list.
+const COLD_TEXT = process.env.COLD_TEXT ?? "Lj";
 const NAMES = ["Sao Paulo", "Chiang Mai", "Ljubljana", "Lisbon", "Ispra", "Santa Cruz"];
 
 const median = (xs: number[]) => {
@@ -97,10 +99,11 @@ try {
   const keystrokes: number[] = [];
   const keystrokeFrames: number[] = [];
   const newShard: number[] = [];
+  const addedByFour: number[] = [];
   for (let run = 0; run < COLD_RUNS; run++) {
     const { context, page } = await openAtlas();
     const before = await heapBytes(page);
-    cold.push((await typeInPage(page, ["Lj"]))[0].drawn);
+    cold.push((await typeInPage(page, [COLD_TEXT]))[0].drawn);
     added.push((await heapBytes(page)) - before);
     const split = await page.evaluate(() =>
       ["kovaplan-gazetteer-fetch", "kovaplan-gazetteer-read"].map((n) => performance.getEntriesByName(n, "measure")[0]?.duration ?? NaN),
@@ -121,14 +124,16 @@ try {
         keystrokeFrames.push(t.drawn);
       }
     }
+    addedByFour.push((await heapBytes(page)) - before);
     await context.close();
   }
-  console.log(`cold: focus on Location → first list drawn: ${spread(cold, ms)}`);
+  console.log(`cold: focus on Location, ${JSON.stringify(COLD_TEXT)} → first list drawn: ${spread(cold, ms)}`);
   console.log(`  of which fetching the shard ${spread(fetches, ms)}; reading it ${spread(reads, ms)}`);
   console.log(`first two letters of another name (another shard, loaded then) → list drawn: ${spread(newShard, ms)}`);
   console.log(`keystroke → new list in the page: ${spread(keystrokes, ms)}`);
   console.log(`keystroke → next frame drawn with it: ${spread(keystrokeFrames, ms)}`);
   console.log(`JavaScript heap added by the first shard: ${spread(added, mb)}`);
+  console.log(`  and by the four shards the six names load (l, s, c, i): ${spread(addedByFour, mb)}`);
 } finally {
   await browser.close();
   await server.close();

@@ -33,10 +33,6 @@ export function gazetteerPlaces(root: string): SourcePlace[] {
   }));
 }
 
-export function buildGazetteer(root: string): string {
-  return writeGazetteer(gazetteerPlaces(root));
-}
-
 /** Every shard's file text by its key; a shard no place starts a word in is an empty gazetteer. */
 export function writeGazetteerShards(places: readonly SourcePlace[]): Map<string, string> {
   const members = new Map<string, SourcePlace[]>(SHARD_KEYS.map((k) => [k, []]));
