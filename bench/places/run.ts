@@ -4,18 +4,21 @@
 //   KOVAPLAN_DIST=build/test-build/dist npx tsx bench/places/run.ts
 //
 // Cold: a new browser context (nothing cached), the Atlas open, then Location
-// focused and "Lj" typed: from the focus, which starts fetching the gazetteer,
-// to the first frame after the list appeared. Keystrokes: with the gazetteer
-// loaded, each letter of a few names typed one by one, from the input event
-// to the first frame after the new list reached the page. Memory: the page's
-// JavaScript heap with the array buffers, after a full collection, before the
-// focus and after the first list.
+// focused and "Lj" typed: from the focus to the first frame after the list
+// appeared, fetching and reading the gazetteer's shard for "l" included.
+// Keystrokes: each letter of a few names typed one by one, from the input
+// event to the first frame after the new list reached the page; a name's first
+// two letters load another shard and are counted apart, the later letters
+// search a loaded one. Memory: the page's JavaScript heap with the array
+// buffers, after a full collection, before the focus and after the first list.
 import type { BrowserContext, Page } from "playwright-core";
 import { launchChromium } from "../../tests/support/chromium";
 import { distDir } from "../../tests/support/paths";
 import { serveDist } from "../../tests/support/static-server";
 
 const COLD_RUNS = Number(process.env.COLD_RUNS ?? 5);
+// The largest shard is that of "s": COLD_TEXT=Sa shows the slowest cold list.
+const COLD_TEXT = process.env.COLD_TEXT ?? "Lj";
 const NAMES = ["Sao Paulo", "Chiang Mai", "Ljubljana", "Lisbon", "Ispra", "Santa Cruz"];
 
 const median = (xs: number[]) => {
@@ -34,7 +37,7 @@ const browser = await launchChromium();
 // hears typing), each as soon as the list for the one before has been drawn,
 // and returns, per text, the time from its input event to the first frame
 // after its list reached the page (NaN when no list came within 2 s). The
-// first text starts with focusing the field, which starts the gazetteer's fetch.
+// first text starts with focusing the field.
 // "shown": to the list's commit in the page, the work itself; "drawn": on to
 // the next frame, which adds the wait for the display's refresh.
 function typeInPage(page: Page, texts: string[]): Promise<{ shown: number; drawn: number }[]> {
@@ -95,10 +98,12 @@ try {
   const added: number[] = [];
   const keystrokes: number[] = [];
   const keystrokeFrames: number[] = [];
+  const newShard: number[] = [];
+  const addedByFour: number[] = [];
   for (let run = 0; run < COLD_RUNS; run++) {
     const { context, page } = await openAtlas();
     const before = await heapBytes(page);
-    cold.push((await typeInPage(page, ["Lj"]))[0].drawn);
+    cold.push((await typeInPage(page, [COLD_TEXT]))[0].drawn);
     added.push((await heapBytes(page)) - before);
     const split = await page.evaluate(() =>
       ["kovaplan-gazetteer-fetch", "kovaplan-gazetteer-read"].map((n) => performance.getEntriesByName(n, "measure")[0]?.duration ?? NaN),
@@ -106,22 +111,29 @@ try {
     fetches.push(split[0]);
     reads.push(split[1]);
 
-    // Later keystrokes, each on a loaded gazetteer: "Sa", "Sao", "Sao ", …
+    // "Sa" loads the shard for "s"; "Sao", "Sao ", … search it.
     for (const name of NAMES) {
       const steps = [...name].map((_, i) => name.slice(0, i + 1)).slice(2);
-      for (const t of await typeInPage(page, steps)) {
+      for (const [i, t] of (await typeInPage(page, steps)).entries()) {
         if (!Number.isFinite(t.drawn)) continue;
+        if (i === 0) {
+          newShard.push(t.drawn);
+          continue;
+        }
         keystrokes.push(t.shown);
         keystrokeFrames.push(t.drawn);
       }
     }
+    addedByFour.push((await heapBytes(page)) - before);
     await context.close();
   }
-  console.log(`cold: focus on Location → first list drawn: ${spread(cold, ms)}`);
-  console.log(`  of which fetching the gazetteer ${spread(fetches, ms)}; reading it ${spread(reads, ms)}`);
+  console.log(`cold: focus on Location, ${JSON.stringify(COLD_TEXT)} → first list drawn: ${spread(cold, ms)}`);
+  console.log(`  of which fetching the shard ${spread(fetches, ms)}; reading it ${spread(reads, ms)}`);
+  console.log(`first two letters of another name (another shard, loaded then) → list drawn: ${spread(newShard, ms)}`);
   console.log(`keystroke → new list in the page: ${spread(keystrokes, ms)}`);
   console.log(`keystroke → next frame drawn with it: ${spread(keystrokeFrames, ms)}`);
-  console.log(`JavaScript heap added by the loaded gazetteer: ${spread(added, mb)}`);
+  console.log(`JavaScript heap added by the first shard: ${spread(added, mb)}`);
+  console.log(`  and by the four shards the six names load (l, s, c, i): ${spread(addedByFour, mb)}`);
 } finally {
   await browser.close();
   await server.close();

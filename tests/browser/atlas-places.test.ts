@@ -65,6 +65,12 @@ describe("place suggestions", () => {
     expect(await values(page)).toEqual(["45.8148", "8.6129", "Lisbo"]);
   });
 
+  it("lists places for a name pasted whole, once the shard it needs has arrived", async () => {
+    const page = await atlas.open();
+    await field(page, "Location").fill("Chiang Mai");
+    await poll(() => optionTexts(page).then((t) => t[0])).toBe("Chiang MaiChiang Mai, TH18.79, 98.98");
+  });
+
   it("works with every address but the interface's own blocked", async () => {
     const page = await atlas.open();
     const own = new URL(page.url()).origin;

@@ -1,8 +1,8 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { Combobox } from "../../kit/combobox";
 import { formatTwoDecimals } from "../format";
 import type { Place } from "./gazetteerFormat";
-import { loadGazetteer } from "./loadGazetteer";
+import { loadGazetteer, loadedGazetteer } from "./loadGazetteer";
 import { searchPlaces } from "./searchPlaces";
 
 const noPlaces: Place[] = [];
@@ -22,8 +22,8 @@ function PlaceOption(p: Place) {
 
 /**
  * The Location field: free text, as the report's and the file's name, with
- * suggestions from the built-in gazetteer, which is fetched the first time the
- * field takes focus.
+ * suggestions from the built-in gazetteer, whose shard for the text's first
+ * letter is fetched when the field takes focus or that letter is typed.
  */
 export function LocationField({
   value,
@@ -36,19 +36,24 @@ export function LocationField({
   onChoose: (place: Place) => void;
   className?: string;
 }) {
-  const [places, setPlaces] = useState<Place[]>(noPlaces);
-  const latest = useRef(0);
+  // A shard that arrives renders the field again, to search it.
+  const [, setShardsLoaded] = useState(0);
   const failed = useRef(false);
+  const shard = loadedGazetteer(value);
+  // Searched while rendering, once the shard is in: a keystroke then shows
+  // its list in the render the keystroke itself causes.
+  const places = useMemo(
+    () => (shard && value.trim().length >= 2 ? searchPlaces(shard, value) : noPlaces),
+    [shard, value],
+  );
 
   useEffect(() => {
-    const id = ++latest.current;
-    if (value.trim().length < 2) {
-      setPlaces(noPlaces);
-      return;
-    }
-    loadGazetteer().then(
-      (g) => {
-        if (id === latest.current) setPlaces(searchPlaces(g, value));
+    if (shard) return;
+    let current = true;
+    // The first letter already names the shard, so its fetch starts then.
+    loadGazetteer(value)?.then(
+      () => {
+        if (current) setShardsLoaded((n) => n + 1);
       },
       (err) => {
         // Free text still works; say once why nothing is suggested.
@@ -56,14 +61,10 @@ export function LocationField({
         failed.current = true;
       },
     );
-  }, [value]);
-
-  useEffect(
-    () => () => {
-      latest.current++;
-    },
-    [],
-  );
+    return () => {
+      current = false;
+    };
+  }, [shard, value]);
 
   // For the benchmark: when a list of suggestions has reached the page.
   useEffect(() => {
@@ -78,7 +79,7 @@ export function LocationField({
       className={className}
       value={value}
       onValueChange={onValueChange}
-      onFocus={() => void loadGazetteer().catch(() => undefined)}
+      onFocus={() => void loadGazetteer(value)?.catch(() => undefined)}
       options={places}
       optionKey={placeKey}
       renderOption={PlaceOption}

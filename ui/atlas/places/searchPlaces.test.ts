@@ -1,17 +1,33 @@
 import path from "node:path";
 import { beforeAll, describe, expect, it } from "vitest";
-import { buildGazetteer } from "../../../tools/build/gazetteer";
+import { gazetteerPlaces, writeGazetteerShards } from "../../../tools/build/gazetteer";
 import { readGazetteer, writeGazetteer, type Gazetteer } from "./gazetteerFormat";
 import { foldName } from "./fold";
+import { shardOfQuery } from "./placeShards";
 import { searchPlaces } from "./searchPlaces";
 
 const root = path.resolve(__dirname, "../../..");
 
 describe("place search on the shipped gazetteer", () => {
-  let g: Gazetteer;
+  let whole: Gazetteer;
+  const shards = new Map<string, Gazetteer>();
   beforeAll(() => {
-    g = readGazetteer(buildGazetteer(root));
+    const places = gazetteerPlaces(root);
+    whole = readGazetteer(writeGazetteer(places));
+    for (const [key, text] of writeGazetteerShards(places)) shards.set(key, readGazetteer(text));
   }, 60_000);
+  // As the page searches: in the shard of the text's first letter alone.
+  const search = (typed: string) => {
+    const key = shardOfQuery(typed);
+    return key === null ? [] : searchPlaces(shards.get(key)!, typed);
+  };
+
+  it.each(["lj", "Sao Paulo", "san", "porto v", "mai", "new y", "'s-h", "hert", "10", "東京", "Ålesund", "Łódź", "st. ", "de la", "ma"])(
+    "finds for %j in its shard just what the whole gazetteer gives",
+    (typed) => {
+      expect(search(typed)).toEqual(searchPlaces(whole, typed));
+    },
+  );
 
   it.each([
     ["Ljubljana", "Ljubljana", "SI", 46.05, 14.51],
@@ -22,19 +38,19 @@ describe("place search on the shipped gazetteer", () => {
     ["Ispra", "Ispra", "IT", 45.81, 8.61],
     ["  sÃO   pAULO ", "São Paulo", "BR", -23.55, -46.64],
   ])("%j suggests %s (%s) first", (typed, name, country, lat, lon) => {
-    const [first] = searchPlaces(g, typed);
+    const [first] = search(typed);
     expect(first).toMatchObject({ name, country });
     expect(first.latitude.toFixed(2)).toBe(lat.toFixed(2));
     expect(first.longitude.toFixed(2)).toBe(lon.toFixed(2));
   });
 
   it("gives readable regions, at most eight places, and nothing below two letters", () => {
-    expect(searchPlaces(g, "Ispra")[0].region).toBe("Lombardy");
-    expect(searchPlaces(g, "Chiang Mai")[0].region).toBe("Chiang Mai");
-    expect(searchPlaces(g, "San")).toHaveLength(8);
-    expect(searchPlaces(g, "L")).toEqual([]);
-    expect(searchPlaces(g, " ")).toEqual([]);
-    expect(searchPlaces(g, "zzzzqqq")).toEqual([]);
+    expect(search("Ispra")[0].region).toBe("Lombardy");
+    expect(search("Chiang Mai")[0].region).toBe("Chiang Mai");
+    expect(search("San")).toHaveLength(8);
+    expect(search("L")).toEqual([]);
+    expect(search(" ")).toEqual([]);
+    expect(search("zzzzqqq")).toEqual([]);
   });
 
   it.each(["york", "paris", "mai", "santa"])("orders %j by rank, then by population", (typed) => {
@@ -42,7 +58,7 @@ describe("place search on the shipped gazetteer", () => {
       const key = foldName(name);
       return key === typed ? 0 : key.startsWith(typed) ? 1 : 2;
     };
-    const found = searchPlaces(g, typed).map((p) => [rank(p.name), -p.population]);
+    const found = search(typed).map((p) => [rank(p.name), -p.population]);
     expect(found).toHaveLength(8);
     expect(found).toEqual([...found].sort((a, b) => a[0] - b[0] || a[1] - b[1]));
   });

@@ -12,7 +12,7 @@ const WORD_PREFIX = 2;
 
 // A word starts after anything but a letter or a digit; letters of other
 // scripts count as letters.
-function startsWord(code: number): boolean {
+export function startsWord(code: number): boolean {
   if (code >= 0x80) return false;
   return !((code >= 48 && code <= 57) || (code >= 97 && code <= 122) || (code >= 65 && code <= 90));
 }
