@@ -150,9 +150,11 @@ TEST(BridgeHost, EffectsKeepPostingOrderWhicheverTaskFinishesFirst) {
 TEST(BridgeHost, ATaskThatFailsRepliesOnTheErrorCallback) {
   Fixture f;
   f.engine.failing_dispatches = 1;
+  // One request at a time: with both on the pool, either worker could meet the failing dispatch.
   f.bridge.on_message(request("minimize", 21, 22), MessageSource::kTopPageBridge);
+  f.engine.run_dispatched(1);
   f.bridge.on_message(request("toggleMaximize", 23, 24), MessageSource::kTopPageBridge);
-  f.engine.run_dispatched(2);
+  f.engine.run_dispatched(1);
   ASSERT_EQ(f.engine.calls.size(), 3u);
   EXPECT_TRUE(replies_to(f.engine.calls[0], 22)) << f.engine.calls[0];
   EXPECT_NE(f.engine.calls[0].find("The host could not carry out the request"), std::string::npos);
