@@ -56,7 +56,7 @@ export const builtInModules: readonly ModuleEntry[] = [
   },
 ];
 
-const HIGH_CURRENT_M1_SOURCE = "Huawei technical specification, AU edition, High Current Version (no version number printed)";
+const HIGH_CURRENT_M1_SOURCE = "Huawei technical data sheet, AU edition, High Current Version (no version number printed)";
 
 // Only the "High Current Version" of the M1 has these limits; the standard
 // variant is a separate entry with its lower string current.
