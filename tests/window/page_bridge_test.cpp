@@ -31,12 +31,5 @@ TEST(PageBridgeScript, MetadataNamesTheMainWindow) {
   EXPECT_NE(script.find(R"(__currentWindow: freeze({"label":"main"}))"), std::string::npos);
 }
 
-TEST(EdgeListenerScript, PostsTheTwoFixedTexts) {
-  const std::string script = edge_listener_script();
-  EXPECT_NE(script.find("event.buttons === 1) send(\"__WEBVIEW_LEFT_MOUSE_DOWN__\")"), std::string::npos);
-  EXPECT_NE(script.find("send(\"__WEBVIEW_MOUSE_MOVE__\")"), std::string::npos);
-  EXPECT_EQ(script.find("window.top"), std::string::npos) << "the listeners run in every frame";
-}
-
 }  // namespace
 }  // namespace kovaplan

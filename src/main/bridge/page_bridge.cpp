@@ -189,21 +189,6 @@ constexpr std::string_view kDownloadNameTemplate = R"JS((function () {
 })();
 )JS";
 
-constexpr std::string_view kEdgeTemplate = R"JS((function () {
-  "use strict";
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var channel = handlers && handlers[@CHANNEL@];
-  if (!channel) return;
-  var send = channel.postMessage.bind(channel);
-  window.addEventListener("mousedown", function (event) {
-    if (event.buttons === 1) send(@DOWN@);
-  }, true);
-  window.addEventListener("mousemove", function () {
-    send(@MOVE@);
-  }, true);
-})();
-)JS";
-
 void replace_all(std::string& text, std::string_view placeholder, std::string_view value) {
   for (auto pos = text.find(placeholder); pos != std::string::npos; pos = text.find(placeholder, pos + value.size())) {
     text.replace(pos, placeholder.size(), value);
@@ -238,14 +223,6 @@ std::string bridge_relay_script() {
 std::string download_name_script() {
   std::string script(kDownloadNameTemplate);
   replace_all(script, "@CHANNEL@", js_string(kDownloadNameChannel));
-  return script;
-}
-
-std::string edge_listener_script() {
-  std::string script(kEdgeTemplate);
-  replace_all(script, "@CHANNEL@", js_string(kMessageChannel));
-  replace_all(script, "@DOWN@", js_string(kLeftMouseDownMessage));
-  replace_all(script, "@MOVE@", js_string(kMouseMoveMessage));
   return script;
 }
 

@@ -37,9 +37,4 @@ std::string bridge_relay_script();
 // WebKit loses that name for addresses only this process can serve.
 std::string download_name_script();
 
-// The two edge-resize listeners, for a backend that cannot read the pointer
-// from its toolkit; they must run before the bridge script so a press on a
-// drag region still reports itself first.
-std::string edge_listener_script();
-
 }  // namespace kovaplan
